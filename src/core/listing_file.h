@@ -1,0 +1,75 @@
+#pragma once
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <string_view>
+
+namespace core {
+
+// Why writing a listing failed, and whether it failed at creating or at
+// writing the file; the message says it in words a person can act on.
+class ListingFileError : public std::runtime_error {
+ public:
+  enum class Stage { Create, Write };
+
+  ListingFileError(Stage stage, std::filesystem::path path, const std::string& reason);
+
+  Stage stage() const { return stage_; }
+  const std::filesystem::path& path() const { return path_; }
+
+ private:
+  Stage stage_;
+  std::filesystem::path path_;
+};
+
+// Writes lines to an open stdio stream, each followed by CR LF, the bytes as
+// they stand (no byte-order mark, no conversion).
+class CrlfLineWriter {
+ public:
+  CrlfLineWriter(std::FILE* stream, std::filesystem::path nameForErrors);
+
+  void WriteLine(std::string_view line);
+  // Pushes everything out of the stream's buffer.
+  void Flush();
+
+ private:
+  [[noreturn]] void Fail() const;
+
+  std::FILE* stream_;
+  std::filesystem::path name_;
+};
+
+// A listing file that appears at its path complete or not at all. The lines go
+// to a temporary file beside the target, and Commit renames it into place, so
+// an earlier file at the path is replaced only by a finished listing. Without
+// Commit (a write error, an exception) the temporary file is removed and the
+// earlier file stays as it was. A path that names something other than a
+// regular file (a device, a pipe) cannot be replaced and is written directly.
+class AtomicListingFile {
+ public:
+  explicit AtomicListingFile(std::filesystem::path target);
+  ~AtomicListingFile();
+
+  AtomicListingFile(const AtomicListingFile&) = delete;
+  AtomicListingFile& operator=(const AtomicListingFile&) = delete;
+
+  void WriteLine(std::string_view line) { writer_.WriteLine(line); }
+  void Commit();
+
+ private:
+  struct FileCloser {
+    void operator()(std::FILE* stream) const { std::fclose(stream); }
+  };
+
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;  // empty when writing the target directly
+  std::unique_ptr<std::FILE, FileCloser> stream_;
+  std::unique_ptr<char[]> buffer_;
+  CrlfLineWriter writer_;
+  bool committed_ = false;
+};
+
+}  // namespace core
