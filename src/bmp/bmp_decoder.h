@@ -33,12 +33,13 @@ class Image {
   std::int32_t height_ = 0;
 };
 
-// Why a file could not be decoded. Malformed: the file breaks the format or is
-// cut short. Unsupported: a valid file of a kind this decoder does not read.
-// TooLarge: the picture exceeds the decoder's size limits.
+// Why a file could not be decoded. Truncated: the file ends before its headers,
+// palette or pixels do. Malformed: the file breaks the format in another way.
+// Unsupported: a valid file of a kind this decoder does not read. TooLarge:
+// the picture exceeds the decoder's size limits.
 class DecodeError : public std::runtime_error {
  public:
-  enum class Kind { Malformed, Unsupported, TooLarge };
+  enum class Kind { Truncated, Malformed, Unsupported, TooLarge };
 
   DecodeError(Kind kind, const std::string& reason) : std::runtime_error(reason), kind_(kind) {}
 
