@@ -1,0 +1,113 @@
+#include "core/listing_file.h"
+
+#include <gtest/gtest.h>
+#include <unistd.h>
+
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+class ListingFileTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("listing_file_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override {
+    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
+    fs::remove_all(dir_);
+  }
+  // Names of everything in the folder, to see that no temporary file is left.
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  fs::path dir_;
+};
+
+TEST_F(ListingFileTest, EveryLineEndsInCrLfAndBytesStandAsGiven) {
+  const fs::path target = dir_ / "out.txt";
+  core::AtomicListingFile file(target);
+  for (std::string_view line : {"BMP File Name = /a/\xE9\xFF.bmp", "", "0xFF, 0x03, "}) file.WriteLine(line);
+  file.Commit();
+  EXPECT_EQ(ReadAll(target), std::string("BMP File Name = /a/\xE9\xFF.bmp\r\n\r\n0xFF, 0x03, \r\n"));
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(ListingFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
+  const fs::path target = dir_ / "out.txt";
+  std::ofstream(target) << "an older and much longer listing\r\n";
+  fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  core::AtomicListingFile file(target);
+  file.WriteLine("new");
+  file.Commit();
+  EXPECT_EQ(ReadAll(target), "new\r\n");
+  EXPECT_EQ(fs::status(target).permissions() & fs::perms::all,
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+}
+
+TEST_F(ListingFileTest, WithoutCommitTheOldFileStaysAndNothingIsLeftBehind) {
+  const fs::path target = dir_ / "out.txt";
+  std::ofstream(target) << "old\r\n";
+  {
+    core::AtomicListingFile file(target);
+    file.WriteLine("half of a new listing");
+  }
+  EXPECT_EQ(ReadAll(target), "old\r\n");
+  EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(ListingFileTest, CreateFailureNamesTheStageAndPath) {
+  const fs::path target = dir_ / "no such folder" / "out.txt";
+  try {
+    core::AtomicListingFile file(target);
+    FAIL() << "a file was created in a missing folder";
+  } catch (const core::ListingFileError& error) {
+    EXPECT_EQ(error.stage(), core::ListingFileError::Stage::Create);
+    EXPECT_EQ(error.path(), target);
+    EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos)
+        << error.what();
+  }
+}
+
+TEST_F(ListingFileTest, WriteFailureOnAFullDeviceIsReportedAtCommit) {
+  if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available here";
+  core::AtomicListingFile file("/dev/full");
+  file.WriteLine("0xFF, ");
+  try {
+    file.Commit();
+    FAIL() << "writing to a full device reported success";
+  } catch (const core::ListingFileError& error) {
+    EXPECT_EQ(error.stage(), core::ListingFileError::Stage::Write);
+  }
+}
+
+TEST_F(ListingFileTest, ASymbolicLinkKeepsPointingAtTheNewListing) {
+  const fs::path real = dir_ / "real.txt";
+  const fs::path link = dir_ / "link.txt";
+  std::ofstream(real) << "old\r\n";
+  fs::create_symlink(real, link);
+  core::AtomicListingFile file(link);
+  file.WriteLine("new");
+  file.Commit();
+  EXPECT_TRUE(fs::is_symlink(link));
+  EXPECT_EQ(ReadAll(real), "new\r\n");
+}
+
+}  // namespace
