@@ -1,0 +1,277 @@
+// Runs the built bmp2hex as a user would and checks its output byte for byte.
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <QImage>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <string>
+#include <vector>
+
+#include "core/pack_pixel.h"
+#include "support/bgr_picture.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using testing_support::Bgr;
+using testing_support::BgrPicture;
+using testing_support::RowOrder;
+
+const fs::path kSuite = fs::path(BMPCONV_TESTDATA_DIR) / "bmpsuite";
+
+std::string ReadAll(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteAll(const fs::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
+void WriteAll(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  WriteAll(path, std::string(bytes.begin(), bytes.end()));
+}
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+// The listing that `picture` must give, written out independently of the
+// program's own formatting.
+std::string ExpectedListing(const BgrPicture& picture, int code, const std::string& name) {
+  const char* layoutNames[] = {"", "BGR_233", "BGR_323", "BGR_332"};
+  std::string text = "BMP File Name = " + name + "\r\nBMP File Size = " + std::to_string(picture.width) +
+                     " x " + std::to_string(picture.height) + "\r\nBGR Type = " + layoutNames[code] +
+                     "\r\n\r\n";
+  for (std::int32_t y = 0; y < picture.height; ++y) {
+    for (std::int32_t x = 0; x < picture.width; ++x) {
+      const Bgr p = picture.At(x, y);
+      char cell[8];
+      std::snprintf(cell, sizeof cell, "0x%.2X, ",
+                    core::PackPixel(static_cast<std::uint8_t>(code), p.blue, p.green, p.red));
+      text += cell;
+    }
+    text += "\r\n";
+  }
+  return text;
+}
+
+class Bmp2hexTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    dir_ = fs::temp_directory_path() /
+           ("bmp2hex_test_" + std::to_string(::getpid()) + "_" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
+    fs::remove_all(dir_);
+    fs::create_directories(dir_);
+  }
+  void TearDown() override { fs::remove_all(dir_); }
+
+  // Runs bmp2hex with `arguments`; its address space is capped so that an
+  // attempt to allocate for a huge claimed picture fails loudly.
+  RunResult Bmp2hex(const std::vector<std::string>& arguments) const {
+    const fs::path out = dir_ / ".stdout";
+    const fs::path err = dir_ / ".stderr";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
+      ::setrlimit(RLIMIT_AS, &limit);
+      std::freopen(out.c_str(), "wb", stdout);
+      std::freopen(err.c_str(), "wb", stderr);
+      std::vector<char*> argv{const_cast<char*>(BMP2HEX_PATH)};
+      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      ::execv(BMP2HEX_PATH, argv.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadAll(out), ReadAll(err)};
+  }
+
+  fs::path Picture(const std::string& name, const BgrPicture& picture, RowOrder order) const {
+    const fs::path path = dir_ / name;
+    WriteAll(path, testing_support::Encode24BitBmp(picture, order));
+    return path;
+  }
+
+  std::vector<std::string> Entries() const {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(dir_)) {
+      if (entry.path().filename().string()[0] != '.') names.push_back(entry.path().filename());
+    }
+    std::sort(names.begin(), names.end());
+    return names;
+  }
+
+  static constexpr rlim_t kAddressSpaceLimit = rlim_t{512} << 20;
+  fs::path dir_;
+};
+
+TEST_F(Bmp2hexTest, SmallPicturesOfEveryPaddingInBothRowOrdersAndAllLayouts) {
+  for (std::int32_t width = 1; width <= 5; ++width) {
+    for (RowOrder order : {RowOrder::BottomUp, RowOrder::TopDown}) {
+      const BgrPicture picture = testing_support::PatternPicture(width, 3);
+      const fs::path path = Picture("p.bmp", picture, order);
+      for (int code = 1; code <= 3; ++code) {
+        SCOPED_TRACE("width " + std::to_string(width) +
+                     (order == RowOrder::TopDown ? " top-down" : " bottom-up") + " layout " +
+                     std::to_string(code));
+        const RunResult run = Bmp2hex({"--layout", std::to_string(code), path.string()});
+        EXPECT_EQ(run.status, 0) << run.err;
+        EXPECT_EQ(run.out, ExpectedListing(picture, code, path.string()));
+      }
+    }
+  }
+}
+
+TEST_F(Bmp2hexTest, SuitePictureMatchesItsReferencePixels) {
+  const QImage reference =
+      QImage(QString::fromStdString((kSuite / "ref" / "rgb24.png").string())).convertToFormat(QImage::Format_RGB888);
+  ASSERT_FALSE(reference.isNull());
+  BgrPicture picture{reference.width(), reference.height(), {}};
+  for (int y = 0; y < reference.height(); ++y) {
+    for (int x = 0; x < reference.width(); ++x) {
+      const QRgb rgb = reference.pixel(x, y);
+      picture.pixels.push_back({static_cast<std::uint8_t>(qBlue(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+                                static_cast<std::uint8_t>(qRed(rgb))});
+    }
+  }
+  // The path is given with a ".." in it; the header shows it cleaned.
+  const fs::path input = kSuite / "g" / "rgb24.bmp";
+  for (const char* layout : {"233", "BGR_323", "3"}) {
+    SCOPED_TRACE(layout);
+    const RunResult run = Bmp2hex({"-l", layout, input.string()});
+    ASSERT_EQ(run.status, 0) << run.err;
+    const int code = layout[0] == '2' ? 1 : layout[0] == 'B' ? 2 : 3;
+    EXPECT_EQ(run.out, ExpectedListing(picture, code, fs::absolute(input).lexically_normal().string()));
+  }
+}
+
+TEST_F(Bmp2hexTest, NameOptionReplacesThePathAndRelativePathsBecomeAbsolute) {
+  const BgrPicture white{1, 1, {{0xFF, 0xFF, 0xFF}}};
+  const fs::path path = Picture("white pixel.bmp", white, RowOrder::BottomUp);
+  EXPECT_EQ(Bmp2hex({"--name", "logo", "-l", "233", path.string()}).out,
+            "BMP File Name = logo\r\nBMP File Size = 1 x 1\r\nBGR Type = BGR_233\r\n\r\n0xFF, \r\n");
+
+  const fs::path relative = fs::relative(path, fs::current_path());
+  EXPECT_EQ(Bmp2hex({relative.string()}).out, ExpectedListing(white, 3, path.string()));
+}
+
+TEST_F(Bmp2hexTest, WritesFileAndReplacesOnlyWithACompleteListing) {
+  const BgrPicture picture{2, 1, {{0xFF, 0xFF, 0xFF}, {0x00, 0x00, 0xFF}}};
+  const fs::path good = Picture("good.bmp", picture, RowOrder::BottomUp);
+  const fs::path bad = dir_ / "bad.bmp";
+  WriteAll(bad, std::string("BM not really a picture"));
+  const fs::path out = dir_ / "out.txt";
+  WriteAll(out, std::string("an earlier listing\r\n"));
+
+  RunResult run = Bmp2hex({"-o", out.string(), bad.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(ReadAll(out), "an earlier listing\r\n");
+
+  run = Bmp2hex({"-o", out.string(), good.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  EXPECT_EQ(ReadAll(out), ExpectedListing(picture, 3, good.string()));
+  EXPECT_EQ(Entries(), (std::vector<std::string>{"bad.bmp", "good.bmp", "out.txt"}));
+}
+
+TEST_F(Bmp2hexTest, OutputDirConvertsEveryInputAndReportsEachFailure) {
+  const BgrPicture picture = testing_support::PatternPicture(3, 2);
+  const fs::path first = Picture("first.bmp", picture, RowOrder::BottomUp);
+  const fs::path second = Picture("second.image.bmp", picture, RowOrder::TopDown);
+  const fs::path missing = dir_ / "missing.bmp";
+  const fs::path outDir = dir_ / "listings";
+  fs::create_directory(outDir);
+
+  const RunResult run = Bmp2hex({"-d", outDir.string(), "-l", "1", first.string(), missing.string(), second.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_EQ(run.err.rfind("bmp2hex: " + missing.string() + ": ", 0), 0u) << run.err;
+  EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;
+  EXPECT_EQ(ReadAll(outDir / "first.txt"), ExpectedListing(picture, 1, first.string()));
+  EXPECT_EQ(ReadAll(outDir / "second.image.txt"), ExpectedListing(picture, 1, second.string()));
+  EXPECT_FALSE(fs::exists(outDir / "missing.txt"));
+}
+
+TEST_F(Bmp2hexTest, OutputDirRefusesToOverwriteTheListingOfAnInputOfTheSameName) {
+  fs::create_directories(dir_ / "a");
+  fs::create_directories(dir_ / "b");
+  const BgrPicture one{1, 1, {{0xFF, 0xFF, 0xFF}}};
+  const BgrPicture other{1, 1, {{0, 0, 0}}};
+  const fs::path a = Picture("a/same.bmp", one, RowOrder::BottomUp);
+  const fs::path b = Picture("b/same.bmp", other, RowOrder::BottomUp);
+  const RunResult run = Bmp2hex({"-d", dir_.string(), a.string(), b.string()});
+  EXPECT_EQ(run.status, 1);
+  EXPECT_NE(run.err.find(b.string()), std::string::npos) << run.err;
+  EXPECT_EQ(ReadAll(dir_ / "same.txt"), ExpectedListing(one, 3, a.string()));
+}
+
+TEST_F(Bmp2hexTest, BadInputsFailWithAReasonAndNeverCrash) {
+  const std::vector<std::uint8_t> valid =
+      testing_support::Encode24BitBmp(testing_support::PatternPicture(8, 8), RowOrder::BottomUp);
+  std::vector<std::uint8_t> hugeClaim = valid;
+  // Width and height fields of the info header: 50000 x 50000 in a file of
+  // a few hundred bytes.
+  for (std::size_t offset : {18u, 22u}) {
+    hugeClaim[offset] = 0x50;
+    hugeClaim[offset + 1] = 0xC3;
+    hugeClaim[offset + 2] = 0;
+    hugeClaim[offset + 3] = 0;
+  }
+  const std::pair<const char*, std::string> cases[] = {
+      {"truncated.bmp", std::string(valid.begin(), valid.begin() + 100)},
+      {"header only.bmp", std::string(valid.begin(), valid.begin() + 30)},
+      {"foreign.bmp", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 19)},
+      {"text.txt", std::string("hello, world\n")},
+      {"huge claim.bmp", std::string(hugeClaim.begin(), hugeClaim.end())},
+  };
+  for (const auto& [name, bytes] : cases) {
+    SCOPED_TRACE(name);
+    const fs::path path = dir_ / name;
+    WriteAll(path, bytes);
+    const RunResult run = Bmp2hex({path.string()});
+    EXPECT_EQ(run.status, 1);
+    EXPECT_EQ(run.out, "");
+    const std::string prefix = "bmp2hex: " + path.string() + ": ";
+    ASSERT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
+    EXPECT_GT(run.err.size(), prefix.size() + 5) << "no reason given: " << run.err;
+    EXPECT_EQ(run.err.find("bad_alloc"), std::string::npos) << run.err;
+  }
+}
+
+TEST_F(Bmp2hexTest, EmptyFileGivesAnEmptyListing) {
+  const fs::path empty = dir_ / "empty.bmp";
+  WriteAll(empty, std::string());
+  RunResult run = Bmp2hex({empty.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, "");
+  const fs::path out = dir_ / "out.txt";
+  run = Bmp2hex({"-o", out.string(), empty.string()});
+  EXPECT_EQ(run.status, 0) << run.err;
+  ASSERT_TRUE(fs::exists(out));
+  EXPECT_EQ(fs::file_size(out), 0u);
+}
+
+TEST_F(Bmp2hexTest, UsageHelpAndVersion) {
+  RunResult run = Bmp2hex({"--layout", "565", "a.bmp"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_NE(run.err.find("unknown layout '565'"), std::string::npos) << run.err;
+  run = Bmp2hex({});
+  EXPECT_EQ(run.status, 2);
+  run = Bmp2hex({"--help"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("Usage: bmp2hex", 0), 0u) << run.out;
+  run = Bmp2hex({"--version"});
+  EXPECT_EQ(run.status, 0);
+  EXPECT_EQ(run.out.rfind("bmp2hex ", 0), 0u) << run.out;
+}
+
+}  // namespace

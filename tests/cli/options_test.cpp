@@ -1,0 +1,92 @@
+#include "cli/options.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+namespace {
+
+using cli::Options;
+
+TEST(ParseLayout, AcceptsDigitsNamesAndCodes) {
+  const std::pair<const char*, int> cases[] = {
+      {"233", 1}, {"323", 2}, {"332", 3}, {"BGR_233", 1}, {"bgr_323", 2}, {"Bgr_332", 3},
+      {"1", 1},   {"2", 2},   {"3", 3},   {"0", -1},      {"4", -1},      {"332 ", -1},
+      {"BGR332", -1}, {"", -1}, {"565", -1}};
+  for (const auto& [text, code] : cases) {
+    SCOPED_TRACE(text);
+    const std::optional<std::uint8_t> parsed = cli::ParseLayout(text);
+    if (code < 0) {
+      EXPECT_FALSE(parsed.has_value());
+    } else {
+      ASSERT_TRUE(parsed.has_value());
+      EXPECT_EQ(*parsed, code);
+    }
+  }
+}
+
+TEST(ParseOptions, ValidCommandLines) {
+  struct Case {
+    std::vector<std::string> arguments;
+    int layout;
+    std::optional<std::string> output, outputDir, name;
+    std::vector<std::string> inputs;
+  };
+  const Case cases[] = {
+      {{"a.bmp"}, 3, {}, {}, {}, {"a.bmp"}},
+      {{"-l", "233", "a.bmp"}, 1, {}, {}, {}, {"a.bmp"}},
+      {{"-l323", "a.bmp"}, 2, {}, {}, {}, {"a.bmp"}},
+      {{"--layout=BGR_233", "a.bmp"}, 1, {}, {}, {}, {"a.bmp"}},
+      {{"a.bmp", "--layout", "2"}, 2, {}, {}, {}, {"a.bmp"}},
+      {{"-o", "out.txt", "a.bmp"}, 3, "out.txt", {}, {}, {"a.bmp"}},
+      {{"--output=-", "a.bmp"}, 3, "-", {}, {}, {"a.bmp"}},
+      {{"--name", "logo", "a.bmp"}, 3, {}, {}, "logo", {"a.bmp"}},
+      {{"--name=", "a.bmp"}, 3, {}, {}, "", {"a.bmp"}},
+      {{"-d", "out", "a.bmp", "b.bmp"}, 3, {}, "out", {}, {"a.bmp", "b.bmp"}},
+      {{"--output-dir=out", "-l1", "a.bmp"}, 1, {}, "out", {}, {"a.bmp"}},
+      {{"--", "-l.bmp"}, 3, {}, {}, {}, {"-l.bmp"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Options options = cli::ParseOptions(c.arguments);
+    EXPECT_EQ(options.action, Options::Action::Convert);
+    EXPECT_EQ(options.layoutCode, c.layout);
+    EXPECT_EQ(options.output, c.output);
+    EXPECT_EQ(options.outputDir, c.outputDir);
+    EXPECT_EQ(options.headerName, c.name);
+    EXPECT_EQ(options.inputs, c.inputs);
+  }
+}
+
+TEST(ParseOptions, HelpAndVersionWinOverEverythingElse) {
+  EXPECT_EQ(cli::ParseOptions({"--help"}).action, Options::Action::ShowHelp);
+  EXPECT_EQ(cli::ParseOptions({"-h", "--bogus"}).action, Options::Action::ShowHelp);
+  EXPECT_EQ(cli::ParseOptions({"a.bmp", "--version"}).action, Options::Action::ShowVersion);
+}
+
+TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
+  const std::pair<std::vector<std::string>, const char*> cases[] = {
+      {{}, "no input file given"},
+      {{"-l", "565", "a.bmp"}, "unknown layout '565'"},
+      {{"--layout"}, "option '--layout' needs a value"},
+      {{"a.bmp", "-o"}, "option '-o' needs a value"},
+      {{"--colour", "a.bmp"}, "unknown option '--colour'"},
+      {{"-x", "a.bmp"}, "unknown option '-x'"},
+      {{"a.bmp", "b.bmp"}, "several inputs need --output-dir DIR"},
+      {{"-o", "x.txt", "-d", "out", "a.bmp"}, "--output and --output-dir cannot be used together"},
+      {{"-d", "out", "--name", "n", "a.bmp", "b.bmp"}, "--name can only be given for a single input"},
+      {{""}, "an input file name is empty"},
+  };
+  for (const auto& [arguments, message] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    try {
+      cli::ParseOptions(arguments);
+      ADD_FAILURE() << "accepted";
+    } catch (const cli::UsageError& error) {
+      EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
+    }
+  }
+}
+
+}  // namespace
