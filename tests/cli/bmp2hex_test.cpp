@@ -7,13 +7,12 @@
 #include <QImage>
 #include <cstdio>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <vector>
 
 #include "core/pack_pixel.h"
 #include "support/bgr_picture.h"
+#include "support/scratch_dir.h"
 
 namespace {
 
@@ -22,16 +21,22 @@ using testing_support::Bgr;
 using testing_support::BgrPicture;
 using testing_support::RowOrder;
 
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 const fs::path kSuite = fs::path(BMPCONV_TESTDATA_DIR) / "bmpsuite";
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteAll(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
+using testing_support::ReadAll;
+using testing_support::WriteAll;
 
 void WriteAll(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
   WriteAll(path, std::string(bytes.begin(), bytes.end()));
@@ -65,24 +70,19 @@ std::string ExpectedListing(const BgrPicture& picture, int code, const std::stri
 
 class Bmp2hexTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("bmp2hex_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override { fs::remove_all(dir_); }
-
   // Runs bmp2hex with `arguments`; its address space is capped so that an
-  // attempt to allocate for a huge claimed picture fails loudly.
+  // attempt to allocate for a huge claimed picture fails loudly. AddressSanitizer
+  // reserves far more address space than that up front, so its builds run
+  // without the cap and rely on the sanitizer's own allocation limit.
   RunResult Bmp2hex(const std::vector<std::string>& arguments) const {
     const fs::path out = dir_ / ".stdout";
     const fs::path err = dir_ / ".stderr";
     const pid_t child = ::fork();
     if (child == 0) {
-      const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
-      ::setrlimit(RLIMIT_AS, &limit);
+      if (!kUnderAddressSanitizer) {
+        const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
+        ::setrlimit(RLIMIT_AS, &limit);
+      }
       std::freopen(out.c_str(), "wb", stdout);
       std::freopen(err.c_str(), "wb", stderr);
       std::vector<char*> argv{const_cast<char*>(BMP2HEX_PATH)};
@@ -102,17 +102,8 @@ class Bmp2hexTest : public ::testing::Test {
     return path;
   }
 
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) {
-      if (entry.path().filename().string()[0] != '.') names.push_back(entry.path().filename());
-    }
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
   static constexpr rlim_t kAddressSpaceLimit = rlim_t{512} << 20;
-  fs::path dir_;
+  testing_support::ScratchDir dir_;
 };
 
 TEST_F(Bmp2hexTest, SmallPicturesOfEveryPaddingInBothRowOrdersAndAllLayouts) {
@@ -181,7 +172,7 @@ TEST_F(Bmp2hexTest, WritesFileAndReplacesOnlyWithACompleteListing) {
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out, "");
   EXPECT_EQ(ReadAll(out), ExpectedListing(picture, 3, good.string()));
-  EXPECT_EQ(Entries(), (std::vector<std::string>{"bad.bmp", "good.bmp", "out.txt"}));
+  EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"bad.bmp", "good.bmp", "out.txt"}));
 }
 
 TEST_F(Bmp2hexTest, OutputDirConvertsEveryInputAndReportsEachFailure) {
@@ -208,7 +199,7 @@ TEST_F(Bmp2hexTest, OutputDirRefusesToOverwriteTheListingOfAnInputOfTheSameName)
   const BgrPicture other{1, 1, {{0, 0, 0}}};
   const fs::path a = Picture("a/same.bmp", one, RowOrder::BottomUp);
   const fs::path b = Picture("b/same.bmp", other, RowOrder::BottomUp);
-  const RunResult run = Bmp2hex({"-d", dir_.string(), a.string(), b.string()});
+  const RunResult run = Bmp2hex({"-d", dir_.path().string(), a.string(), b.string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_NE(run.err.find(b.string()), std::string::npos) << run.err;
   EXPECT_EQ(ReadAll(dir_ / "same.txt"), ExpectedListing(one, 3, a.string()));

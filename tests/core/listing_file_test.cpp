@@ -1,44 +1,22 @@
 #include "core/listing_file.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
-#include <iterator>
 #include <string>
+
+#include "support/scratch_dir.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 
-std::string ReadAll(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
+using testing_support::ReadAll;
 
 class ListingFileTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    dir_ = fs::temp_directory_path() /
-           ("listing_file_test_" + std::to_string(::getpid()) + "_" +
-            ::testing::UnitTest::GetInstance()->current_test_info()->name());
-    fs::remove_all(dir_);
-    fs::create_directories(dir_);
-  }
-  void TearDown() override {
-    fs::permissions(dir_, fs::perms::owner_all, fs::perm_options::add);
-    fs::remove_all(dir_);
-  }
-  // Names of everything in the folder, to see that no temporary file is left.
-  std::vector<std::string> Entries() const {
-    std::vector<std::string> names;
-    for (const auto& entry : fs::directory_iterator(dir_)) names.push_back(entry.path().filename());
-    std::sort(names.begin(), names.end());
-    return names;
-  }
-
-  fs::path dir_;
+  testing_support::ScratchDir dir_;
 };
 
 TEST_F(ListingFileTest, EveryLineEndsInCrLfAndBytesStandAsGiven) {
@@ -47,7 +25,7 @@ TEST_F(ListingFileTest, EveryLineEndsInCrLfAndBytesStandAsGiven) {
   for (std::string_view line : {"BMP File Name = /a/\xE9\xFF.bmp", "", "0xFF, 0x03, "}) file.WriteLine(line);
   file.Commit();
   EXPECT_EQ(ReadAll(target), std::string("BMP File Name = /a/\xE9\xFF.bmp\r\n\r\n0xFF, 0x03, \r\n"));
-  EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"out.txt"});
 }
 
 TEST_F(ListingFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
@@ -70,7 +48,7 @@ TEST_F(ListingFileTest, WithoutCommitTheOldFileStaysAndNothingIsLeftBehind) {
     file.WriteLine("half of a new listing");
   }
   EXPECT_EQ(ReadAll(target), "old\r\n");
-  EXPECT_EQ(Entries(), std::vector<std::string>{"out.txt"});
+  EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"out.txt"});
 }
 
 TEST_F(ListingFileTest, CreateFailureNamesTheStageAndPath) {
