@@ -2,7 +2,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <filesystem>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -49,10 +48,23 @@ class DecodeError : public std::runtime_error {
   Kind kind_;
 };
 
+// The largest picture Decode accepts unless told otherwise: 2^28 pixels, whose
+// decoded form takes 768 MiB. A header may claim any size; this keeps a small
+// hostile file from making the decoder allocate without bound.
+inline constexpr std::uint64_t kDefaultMaxPixels = std::uint64_t{1} << 28;
+
+struct DecodeLimits {
+  std::uint64_t maxPixels = kDefaultMaxPixels;  // width * height
+};
+
 // Decodes the complete bytes of a BMP file. An empty file gives the 0 x 0
 // picture. Throws DecodeError with a reason a person can act on. The bytes are
 // taken by value so that an uncompressed 24-bit picture can be used where it
 // lies, without a copy.
-Image Decode(std::vector<std::uint8_t> file);
+//
+// Colours the file leaves undefined are black: a palette index past the end of
+// the palette, and the pixels that an RLE stream skips with a delta, an early
+// end of line or an early end of picture. Alpha is dropped.
+Image Decode(std::vector<std::uint8_t> file, const DecodeLimits& limits = DecodeLimits{});
 
 }  // namespace bmp

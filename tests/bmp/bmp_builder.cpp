@@ -1,0 +1,131 @@
+#include "bmp_builder.h"
+
+namespace bmp_test {
+namespace {
+
+void Put16(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  out.push_back(static_cast<std::uint8_t>(value));
+  out.push_back(static_cast<std::uint8_t>(value >> 8));
+}
+
+void Put32(std::vector<std::uint8_t>& out, std::uint32_t value) {
+  Put16(out, value & 0xFFFF);
+  Put16(out, value >> 16);
+}
+
+}  // namespace
+
+std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec) {
+  std::vector<std::uint8_t> header;
+  Put32(header, spec.headerSize);
+  if (spec.headerSize == 12) {
+    Put16(header, static_cast<std::uint32_t>(spec.width));
+    Put16(header, static_cast<std::uint32_t>(spec.height));
+    Put16(header, spec.planes);
+    Put16(header, spec.bitCount);
+  } else {
+    Put32(header, static_cast<std::uint32_t>(spec.width));
+    Put32(header, static_cast<std::uint32_t>(spec.height));
+    Put16(header, spec.planes);
+    Put16(header, spec.bitCount);
+    Put32(header, spec.compression);
+    Put32(header, static_cast<std::uint32_t>(spec.pixels.size()));
+    Put32(header, 2835);
+    Put32(header, 2835);
+    Put32(header, spec.colorsUsed);
+    Put32(header, 0);
+    if (spec.headerSize > 40) {
+      for (std::uint32_t mask : spec.masks) Put32(header, mask);
+    }
+  }
+  header.resize(spec.headerSize, 0);  // cuts an OS/2 2.x header short, or pads a V4/V5 one
+
+  std::vector<std::uint8_t> extras;
+  if (spec.headerSize == 40) {
+    for (std::uint32_t mask : spec.masks) Put32(extras, mask);
+  }
+  for (const Bgr& colour : spec.palette) {
+    extras.insert(extras.end(), {colour.blue, colour.green, colour.red});
+    if (spec.headerSize != 12) extras.push_back(0);
+  }
+
+  const std::size_t offset = 14 + header.size() + extras.size();
+  std::vector<std::uint8_t> file{'B', 'M'};
+  Put32(file, static_cast<std::uint32_t>(offset + spec.pixels.size()));
+  Put32(file, 0);
+  Put32(file, spec.pixelOffset.value_or(static_cast<std::uint32_t>(offset)));
+  file.insert(file.end(), header.begin(), header.end());
+  file.insert(file.end(), extras.begin(), extras.end());
+  file.insert(file.end(), spec.pixels.begin(), spec.pixels.end());
+  return file;
+}
+
+std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint32_t>>& rows,
+                                    unsigned bitsPerPixel, bool topDown) {
+  std::vector<std::uint8_t> out;
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    const std::vector<std::uint32_t>& row = topDown ? rows[i] : rows[rows.size() - 1 - i];
+    const std::size_t start = out.size();
+    if (bitsPerPixel >= 8) {
+      for (std::uint32_t value : row) {
+        for (unsigned byte = 0; byte < bitsPerPixel / 8; ++byte) {
+          out.push_back(static_cast<std::uint8_t>(value >> (8 * byte)));
+        }
+      }
+    } else {
+      const std::size_t bytes = (row.size() * bitsPerPixel + 7) / 8;
+      out.resize(start + bytes, 0);
+      for (std::size_t x = 0; x < row.size(); ++x) {
+        const std::size_t bit = x * bitsPerPixel;
+        const unsigned shift = 8 - bitsPerPixel - static_cast<unsigned>(bit % 8);
+        out[start + bit / 8] |= static_cast<std::uint8_t>(row[x] << shift);
+      }
+    }
+    while ((out.size() - start) % 4 != 0) out.push_back(0xEE);
+  }
+  return out;
+}
+
+BgrPicture PixelsOf(const bmp::Image& image) {
+  BgrPicture picture{image.Width(), image.Height(), {}};
+  for (std::int32_t y = 0; y < image.Height(); ++y) {
+    const std::uint8_t* row = image.ScanLine(y);
+    for (std::int32_t x = 0; x < image.Width(); ++x, row += 3) {
+      picture.pixels.push_back({row[0], row[1], row[2]});
+    }
+  }
+  return picture;
+}
+
+::testing::AssertionResult SamePixels(const bmp::Image& image, const BgrPicture& expected) {
+  if (image.Width() != expected.width || image.Height() != expected.height) {
+    return ::testing::AssertionFailure()
+           << "size " << image.Width() << " x " << image.Height() << ", expected "
+           << expected.width << " x " << expected.height;
+  }
+  const BgrPicture actual = PixelsOf(image);
+  for (std::int32_t y = 0; y < expected.height; ++y) {
+    for (std::int32_t x = 0; x < expected.width; ++x) {
+      const Bgr got = actual.At(x, y);
+      const Bgr want = expected.At(x, y);
+      if (!(got == want)) {
+        return ::testing::AssertionFailure()
+               << "pixel (" << x << ", " << y << ") is " << int{got.blue} << "," << int{got.green}
+               << "," << int{got.red} << ", expected " << int{want.blue} << ","
+               << int{want.green} << "," << int{want.red} << " (blue,green,red)";
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
+std::vector<Bgr> DistinctPalette(std::size_t count) {
+  std::vector<Bgr> palette;
+  for (std::size_t i = 0; i < count; ++i) {
+    palette.push_back({static_cast<std::uint8_t>(i * 7 + 1), static_cast<std::uint8_t>(255 - i),
+                       static_cast<std::uint8_t>(i * 13 + 100)});
+  }
+  return palette;
+}
+
+}  // namespace bmp_test
