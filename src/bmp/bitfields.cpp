@@ -38,8 +38,7 @@ bool IsBgrx32(const BitMasks& masks, std::uint16_t bitCount) {
 
 void CheckBitMasks(const BitMasks& masks, std::uint16_t bitCount) {
   const NamedMask named[] = {{"red", masks.red}, {"green", masks.green}, {"blue", masks.blue}};
-  const std::uint32_t pixelBits =
-      bitCount >= 32 ? 0xFFFFFFFFu : (std::uint32_t{1} << bitCount) - 1;
+  const std::uint32_t pixelBits = bitCount >= 32 ? 0xFFFFFFFFu : (std::uint32_t{1} << bitCount) - 1;
   for (std::size_t i = 0; i < std::size(named); ++i) {
     const NamedMask& channel = named[i];
     const std::string name = std::string("the ") + channel.name + " mask";
@@ -49,7 +48,8 @@ void CheckBitMasks(const BitMasks& masks, std::uint16_t bitCount) {
                std::to_string(bitCount) + " bits of a pixel");
     }
     const std::uint32_t run = channel.mask >> std::countr_zero(channel.mask);
-    if ((run & (run + 1)) != 0) FailMask(name + " " + Hex(channel.mask) + " is not one run of bits");
+    if ((run & (run + 1)) != 0)
+      FailMask(name + " " + Hex(channel.mask) + " is not one run of bits");
     for (std::size_t j = 0; j < i; ++j) {
       if ((named[j].mask & channel.mask) != 0) {
         FailMask(name + " " + Hex(channel.mask) + " overlaps the " + named[j].name + " mask " +

@@ -102,8 +102,7 @@ InfoHeader ReadInfoHeader(std::span<const std::uint8_t> file) {
   info.size = sizeField.U32();
   info.kind = KindOfHeader(info.size);
   if (file.size() - kFileHeaderSize < info.size) {
-    Fail(Kind::Truncated,
-         "the file ends inside its " + Number(info.size) + "-byte bitmap header");
+    Fail(Kind::Truncated, "the file ends inside its " + Number(info.size) + "-byte bitmap header");
   }
   const std::uint8_t* header = file.data() + kFileHeaderSize;
   // OS/2 2.x headers may stop after any field; what they leave out is zero.
@@ -127,8 +126,8 @@ InfoHeader ReadInfoHeader(std::span<const std::uint8_t> file) {
   info.compression = ClassifyCompression(info.kind, info.compressionCode);
   info.end = kFileHeaderSize + info.size;
 
-  const bool hasMasks = info.compression == Compression::Bitfields ||
-                        info.compression == Compression::AlphaBitfields;
+  const bool hasMasks =
+      info.compression == Compression::Bitfields || info.compression == Compression::AlphaBitfields;
   if (hasMasks && info.kind == HeaderKind::Info) {
     const std::size_t maskBytes = info.compression == Compression::AlphaBitfields ? 16 : 12;
     ByteReader masks(file.subspan(info.end), "the bit masks after the bitmap header");
@@ -181,9 +180,8 @@ Encoding EncodingOf(const InfoHeader& info) {
   const std::uint16_t bits = info.bitCount;
   const auto require = [&](bool fits, const char* what) {
     if (!fits) {
-      Fail(Kind::Malformed, std::string(CompressionName(info.compression)) +
-                                " compression needs " + what + " bits per pixel, not " +
-                                Number(bits));
+      Fail(Kind::Malformed, std::string(CompressionName(info.compression)) + " compression needs " +
+                                what + " bits per pixel, not " + Number(bits));
     }
   };
   switch (info.compression) {
@@ -207,8 +205,8 @@ void CheckDimensions(const InfoHeader& info, const DecodeLimits& limits) {
   }
   if (info.height == 0) Fail(Kind::Malformed, "the picture's height is 0");
   if (info.height == std::numeric_limits<std::int32_t>::min()) {
-    Fail(Kind::Malformed, "the picture's height " + std::to_string(info.height) +
-                              " has no positive counterpart");
+    Fail(Kind::Malformed,
+         "the picture's height " + std::to_string(info.height) + " has no positive counterpart");
   }
   const std::int64_t height = info.height;
   const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
@@ -230,8 +228,9 @@ std::uint64_t DeclaredPaletteEntries(const InfoHeader& info) {
 }
 
 // Places the palette and the pixels. The pixel offset of the file header is
-// believed when it points past the headers and into the file; otherwise the
-// pixels are taken to follow the palette the header announces.
+// believed when it points past the headers and not past the end of the file
+// (at the end, the pixels are all missing, which the decoders then report);
+// otherwise the pixels are taken to follow the palette the header announces.
 void LocatePaletteAndPixels(std::span<const std::uint8_t> file, const InfoHeader& info,
                             std::uint32_t pixelOffset, PictureFormat& format) {
   PaletteLayout& palette = format.palette;
@@ -241,7 +240,7 @@ void LocatePaletteAndPixels(std::span<const std::uint8_t> file, const InfoHeader
   const std::uint64_t addressable = info.bitCount <= 8 ? std::uint64_t{1} << info.bitCount : 0;
   std::uint64_t entries = std::min(declared, addressable);
 
-  if (pixelOffset >= info.end && pixelOffset < file.size()) {
+  if (pixelOffset >= info.end && pixelOffset <= file.size()) {
     format.pixelOffset = pixelOffset;
     entries = std::min<std::uint64_t>(entries, (pixelOffset - info.end) / palette.entrySize);
   } else {
@@ -266,13 +265,13 @@ void CheckRowsPresent(std::span<const std::uint8_t> file, PictureFormat& format)
   const std::uint64_t rows = static_cast<std::uint64_t>(format.height);
   const auto body = CheckedMul(stride, rows - 1);
   const auto needed = body ? CheckedAdd(*body, rowBytes) : std::nullopt;
-  if (!needed) Fail(Kind::TooLarge, "the picture's rows would take more bytes than a file can hold");
+  if (!needed)
+    Fail(Kind::TooLarge, "the picture's rows would take more bytes than a file can hold");
   const std::uint64_t available = file.size() - format.pixelOffset;
   if (*needed > available) {
     const std::uint64_t present = available < rowBytes ? 0 : (available - rowBytes) / stride + 1;
     Fail(Kind::Truncated, "the file is " + Number(*needed - available) + " bytes short: " +
-                              Number(rows - present) + " of " + Number(rows) +
-                              " rows missing");
+                              Number(rows - present) + " of " + Number(rows) + " rows missing");
   }
   format.stride = static_cast<std::size_t>(stride);
 }
@@ -302,8 +301,8 @@ PictureFormat ReadPictureFormat(std::span<const std::uint8_t> file, const Decode
   format.width = info.width;
   format.order = info.height < 0 ? RowOrder::TopDown : RowOrder::BottomUp;
   format.height = info.height < 0 ? -info.height : info.height;
-  const bool compressed = format.encoding == Encoding::Rle8 ||
-                          format.encoding == Encoding::Rle4 || format.encoding == Encoding::Rle24;
+  const bool compressed = format.encoding == Encoding::Rle8 || format.encoding == Encoding::Rle4 ||
+                          format.encoding == Encoding::Rle24;
   if (compressed && format.order == RowOrder::TopDown) {
     Fail(Kind::Malformed, "the picture is RLE-compressed but stored top-down, which RLE forbids");
   }

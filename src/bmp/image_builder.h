@@ -26,7 +26,7 @@ class ImageBuilder {
   // at `topRow`, the next one down `stride` bytes further (negative when the
   // file stores the rows bottom-up).
   static Image Adopt(std::vector<std::uint8_t> file, std::size_t topRow, std::ptrdiff_t stride,
-                      std::int32_t width, std::int32_t height) {
+                     std::int32_t width, std::int32_t height) {
     Image image;
     image.storage_ = std::move(file);
     image.firstRow_ = topRow;

@@ -70,7 +70,8 @@ class RleCursor {
 
   // The current row as a person counts it in the picture: from the top, from 1.
   std::string Row() const {
-    return "row " + std::to_string(height_ - y_) + " of " + std::to_string(height_);
+    return "row " + std::to_string(height_ - y_) + " of " + std::to_string(height_) +
+           " from the top";
   }
 
   [[noreturn]] static void Fail(Kind kind, const std::string& reason) {
@@ -152,8 +153,8 @@ void DecodeStream(ByteReader& stream, const Pixels& pixels, RleCursor& cursor) {
   for (;;) {
     if (!stream.Has(2)) {
       if (cursor.Complete()) return;
-      RleCursor::Fail(Kind::Truncated, "the file ends before the RLE data reaches the end of " +
-                                           cursor.Row());
+      RleCursor::Fail(Kind::Truncated,
+                      "the file ends before the RLE data reaches the end of " + cursor.Row());
     }
     const std::uint8_t count = stream.U8();
     if (count != 0) {

@@ -13,8 +13,7 @@ namespace {
 const std::uint8_t* StoredRow(std::span<const std::uint8_t> file, const PictureFormat& format,
                               std::int32_t row) {
   const std::int32_t stored = format.order == RowOrder::BottomUp ? format.height - 1 - row : row;
-  return file.data() + format.pixelOffset +
-         static_cast<std::size_t>(stored) * format.stride;
+  return file.data() + format.pixelOffset + static_cast<std::size_t>(stored) * format.stride;
 }
 
 template <unsigned kBits>

@@ -1,11 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstddef>
 #include <cstdint>
 #include <optional>
+#include <string>
+#include <string_view>
 #include <vector>
-
-#include <gtest/gtest.h>
 
 #include "bmp/bmp_decoder.h"
 #include "support/bgr_picture.h"
@@ -28,7 +30,7 @@ struct BmpSpec {
   // Red, green, blue (and alpha): inside headers of 52 bytes or more, after a
   // 40-byte header otherwise.
   std::vector<std::uint32_t> masks;
-  std::vector<Bgr> palette;  // written as 4-byte entries, 3-byte in a 12-byte header
+  std::vector<Bgr> palette;          // written as 4-byte entries, 3-byte in a 12-byte header
   std::vector<std::uint8_t> pixels;  // exactly as stored
   std::optional<std::uint32_t> pixelOffset;  // default: right after the palette
 };
@@ -50,6 +52,15 @@ BgrPicture PixelsOf(const bmp::Image& image);
 // Success when `image` holds exactly the pixels of `expected`; otherwise says
 // which pixel differs first.
 ::testing::AssertionResult SamePixels(const bmp::Image& image, const BgrPicture& expected);
+
+// Success when decoding `file` throws a DecodeError of `kind` whose message
+// contains `reason`; otherwise says what happened instead.
+::testing::AssertionResult RefusedAs(std::vector<std::uint8_t> file, bmp::DecodeError::Kind kind,
+                                     std::string_view reason);
+
+// A test name made of a file name: every character gtest does not allow
+// becomes '_'.
+std::string TestNameOf(std::string fileName);
 
 // A palette of `count` distinct colours.
 std::vector<Bgr> DistinctPalette(std::size_t count);

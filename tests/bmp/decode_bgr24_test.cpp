@@ -52,11 +52,13 @@ TEST_P(DecodeBgr24Header, ReadsThePixels) {
   spec.width = 3;
   spec.height = 2;
   spec.pixels = StoreRows({{0x030201, 0x060504, 0x090807}, {0x0C0B0A, 0x0F0E0D, 0x121110}}, 24);
-  BgrPicture expected{3, 2, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}}};
+  BgrPicture expected{
+      3, 2, {{1, 2, 3}, {4, 5, 6}, {7, 8, 9}, {10, 11, 12}, {13, 14, 15}, {16, 17, 18}}};
   EXPECT_TRUE(SamePixels(bmp::Decode(BuildBmp(spec)), expected));
 }
 
-INSTANTIATE_TEST_SUITE_P(HeaderSizes, DecodeBgr24Header, ::testing::Values(40u, 52u, 56u, 108u, 124u));
+INSTANTIATE_TEST_SUITE_P(HeaderSizes, DecodeBgr24Header,
+                         ::testing::Values(40u, 52u, 56u, 108u, 124u));
 
 // The pixel offset is believed when it points into the file past the headers,
 // even over a gap; the file size field is never believed.

@@ -41,32 +41,12 @@ std::vector<std::uint8_t> Cut(std::vector<std::uint8_t> file, std::size_t size) 
   return file;
 }
 
-const char* KindName(Kind kind) {
-  switch (kind) {
-    case Kind::Truncated: return "Truncated";
-    case Kind::Malformed: return "Malformed";
-    case Kind::Unsupported: return "Unsupported";
-    case Kind::TooLarge: return "TooLarge";
-  }
-  return "?";
-}
-
-std::string RefusalName(const ::testing::TestParamInfo<Refusal>& param) {
-  return param.param.name;
-}
+std::string RefusalName(const ::testing::TestParamInfo<Refusal>& param) { return param.param.name; }
 
 class DecodeRefuses : public ::testing::TestWithParam<Refusal> {};
 
 TEST_P(DecodeRefuses, WithItsKindAndReason) {
-  const Refusal& refusal = GetParam();
-  try {
-    const bmp::Image image = bmp::Decode(refusal.file());
-    ADD_FAILURE() << "decoded a " << image.Width() << " x " << image.Height() << " picture";
-  } catch (const bmp::DecodeError& error) {
-    EXPECT_STREQ(KindName(error.kind()), KindName(refusal.kind)) << error.what();
-    EXPECT_NE(std::string(error.what()).find(refusal.reason), std::string::npos)
-        << "message: " << error.what();
-  }
+  EXPECT_TRUE(RefusedAs(GetParam().file(), GetParam().kind, GetParam().reason));
 }
 
 const Refusal kHeaderRefusals[] = {
@@ -88,8 +68,8 @@ const Refusal kHeaderRefusals[] = {
      "2 planes"},
     {"OddBitCount", [] { return Built([](BmpSpec& s) { s.bitCount = 7; }); }, Kind::Malformed,
      "7 bits per pixel"},
-    {"SixtyFourBits", [] { return Built([](BmpSpec& s) { s.bitCount = 64; }); },
-     Kind::Unsupported, "64-bit"},
+    {"SixtyFourBits", [] { return Built([](BmpSpec& s) { s.bitCount = 64; }); }, Kind::Unsupported,
+     "64-bit"},
     {"EmbeddedJpeg",
      [] {
        return Built([](BmpSpec& s) {
@@ -166,8 +146,7 @@ const Refusal kHeaderRefusals[] = {
      Kind::Truncated, "bit masks"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Headers, DecodeRefuses, ::testing::ValuesIn(kHeaderRefusals),
-                         RefusalName);
+INSTANTIATE_TEST_SUITE_P(Headers, DecodeRefuses, ::testing::ValuesIn(kHeaderRefusals), RefusalName);
 
 const Refusal kSizeRefusals[] = {
     {"ZeroWidth", [] { return Built([](BmpSpec& s) { s.width = 0; }); }, Kind::Malformed,
@@ -177,9 +156,7 @@ const Refusal kSizeRefusals[] = {
     {"ZeroHeight", [] { return Built([](BmpSpec& s) { s.height = 0; }); }, Kind::Malformed,
      "height is 0"},
     {"HeightInt32Min",
-     [] {
-       return Built([](BmpSpec& s) { s.height = std::numeric_limits<std::int32_t>::min(); });
-     },
+     [] { return Built([](BmpSpec& s) { s.height = std::numeric_limits<std::int32_t>::min(); }); },
      Kind::Malformed, "height -2147483648"},
     {"FiftyThousandSquaredInASmallFile",
      [] {
@@ -227,15 +204,47 @@ const Refusal kSizeRefusals[] = {
        return Cut(BuildBmp(spec), 54 + 2 * 12);
      },
      Kind::Truncated, "file is 21 bytes short: 2 of 4 rows missing"},
-    {"LastPixelByteMissing",
-     [] { return Cut(Built([](BmpSpec&) {}), 54 + 8 + 5); }, Kind::Truncated,
-     "file is 1 bytes short: 1 of 2 rows missing"},
+    {"LastPixelByteMissing", [] { return Cut(Built([](BmpSpec&) {}), 54 + 8 + 5); },
+     Kind::Truncated, "file is 1 bytes short: 1 of 2 rows missing"},
     {"NoPixelsAtAll", [] { return Cut(Built([](BmpSpec&) {}), 54); }, Kind::Truncated,
      "2 of 2 rows missing"},
 };
 
-INSTANTIATE_TEST_SUITE_P(Sizes, DecodeRefuses, ::testing::ValuesIn(kSizeRefusals),
-                         RefusalName);
+INSTANTIATE_TEST_SUITE_P(Sizes, DecodeRefuses, ::testing::ValuesIn(kSizeRefusals), RefusalName);
+
+std::vector<std::uint8_t> Masked16(std::vector<std::uint32_t> masks) {
+  return Built([&](BmpSpec& s) {
+    s.bitCount = 16;
+    s.compression = 3;
+    s.masks = masks;
+    s.pixels = StoreRows({{1, 2}, {3, 4}}, 16);
+  });
+}
+
+const Refusal kMaskRefusals[] = {
+    {"ZeroMask",
+     [] {
+       return Masked16({0xF800, 0, 0x001F});
+     },
+     Kind::Malformed, "the green mask is zero"},
+    {"NonContiguousMask",
+     [] {
+       return Masked16({0xF0F0, 0x0F00, 0x000F});
+     },
+     Kind::Malformed, "the red mask 0x0000F0F0 is not one run of bits"},
+    {"OverlappingMasks",
+     [] {
+       return Masked16({0xFF00, 0x0FF0, 0x000F});
+     },
+     Kind::Malformed, "the green mask 0x00000FF0 overlaps the red mask 0x0000FF00"},
+    {"MaskBeyondTheSixteenBits",
+     [] {
+       return Masked16({0x001F0000, 0x07E0, 0x001F});
+     },
+     Kind::Malformed, "the red mask 0x001F0000 has bits outside the 16 bits of a pixel"},
+};
+
+INSTANTIATE_TEST_SUITE_P(Masks, DecodeRefuses, ::testing::ValuesIn(kMaskRefusals), RefusalName);
 
 }  // namespace
 }  // namespace bmp_test
