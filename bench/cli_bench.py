@@ -2,7 +2,7 @@
 """Times bmp2hex end to end on generated 24-bit pictures against cp of a file of
 the listing's size and against the Pillow + numpy script that produces the same
 bytes, and reports the peak memory of each. Run it with Debian's python3
-(python3-pil, python3-numpy).
+(python3-pil, python3-numpy) and GNU time (package time).
 
 usage: bench/cli_bench.py [--bmp2hex build/bin/bmp2hex] [--runs 7] [--sizes 1024 4096]
 """
@@ -21,17 +21,19 @@ from PIL import Image
 HERE = os.path.dirname(os.path.abspath(__file__))
 
 
-def measure(command, runs):
-    """Median wall-clock seconds and the largest peak resident memory (MB)."""
+def measure(command, runs, work):
+    """Median wall-clock seconds and the largest peak resident memory (MB).
+    GNU time reads the peak of the command alone; the rusage of a child forked
+    from this script would also count the pages it shares with Python."""
     times, peak = [], 0
+    report = os.path.join(work, "time.txt")
     for _ in range(runs):
         start = time.perf_counter()
-        process = subprocess.Popen(command, stdout=subprocess.DEVNULL)
-        _, status, usage = os.wait4(process.pid, 0)
+        subprocess.run(["/usr/bin/time", "-f", "%M", "-o", report] + command, check=True,
+                       stdout=subprocess.DEVNULL)
         times.append(time.perf_counter() - start)
-        if status != 0:
-            sys.exit("failed: %s" % " ".join(command))
-        peak = max(peak, usage.ru_maxrss / 1024)
+        with open(report) as lines:
+            peak = max(peak, int(lines.read().split()[-1]) / 1024)
     return statistics.median(times), peak
 
 
@@ -54,13 +56,13 @@ def main():
             listing = os.path.join(work, "listing.txt")
             reference = os.path.join(work, "reference.txt")
 
-            ours, ours_peak = measure([args.bmp2hex, "-o", listing, picture], args.runs)
+            ours, ours_peak = measure([args.bmp2hex, "-o", listing, picture], args.runs, work)
             python, _ = measure([sys.executable, os.path.join(HERE, "reference_listing.py"), picture,
-                                 reference], max(1, args.runs // 2))
+                                 reference], max(1, args.runs // 2), work)
             with open(listing, "rb") as a, open(reference, "rb") as b:
                 if a.read() != b.read():
                     sys.exit("bmp2hex and the reference script disagree on %s" % picture)
-            copy, _ = measure(["cp", listing, os.path.join(work, "copy.txt")], args.runs)
+            copy, _ = measure(["cp", listing, os.path.join(work, "copy.txt")], args.runs, work)
             size_mb = os.path.getsize(listing) / 1e6
             decoded_mb = side * side * 3 / 1e6
             print("| %d x %d | %.1f MB | %.3f s | %.0f MB (picture %.0f MB) | %.3f s | %.2fx | %.2f s | %.1fx |" % (

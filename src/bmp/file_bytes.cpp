@@ -1,5 +1,7 @@
 #include "bmp/file_bytes.h"
 
+#include "bmp/large_buffer.h"
+
 #include <cerrno>
 #include <cstdio>
 #include <memory>
@@ -36,7 +38,8 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   const long size = std::ftell(stream.get());
   if (size < 0 || std::fseek(stream.get(), 0, SEEK_SET) != 0) FailWithErrno(path);
 
-  std::vector<std::uint8_t> bytes(static_cast<std::size_t>(size));
+  std::vector<std::uint8_t> bytes;
+  ResizeLargeBuffer(bytes, static_cast<std::size_t>(size));
   const std::size_t filled = std::fread(bytes.data(), 1, bytes.size(), stream.get());
   if (std::ferror(stream.get())) FailWithErrno(path);
   bytes.resize(filled);

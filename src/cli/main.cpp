@@ -50,7 +50,10 @@ int Convert(const cli::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  std::setvbuf(stdout, nullptr, _IOFBF, kStandardOutputBuffer);
+  // The C library would ignore the size without a buffer of our own; static so
+  // that it outlives the final flush at exit.
+  static char stdoutBuffer[kStandardOutputBuffer];
+  std::setvbuf(stdout, stdoutBuffer, _IOFBF, sizeof stdoutBuffer);
   try {
     const cli::Options options = cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     switch (options.action) {

@@ -1,0 +1,36 @@
+#include "bmp/large_buffer.h"
+
+#if __has_include(<sys/mman.h>)
+#include <sys/mman.h>
+#endif
+
+namespace bmp {
+namespace {
+
+constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+
+// Advises huge pages for the whole 2 MiB pages inside the buffer's capacity,
+// before anything touches them. Only advice: where the system declines, the
+// buffer works the same with ordinary pages.
+void AdviseHugePages([[maybe_unused]] std::uint8_t* data, [[maybe_unused]] std::size_t capacity) {
+#if defined(MADV_HUGEPAGE)
+  const auto begin = (reinterpret_cast<std::uintptr_t>(data) + kHugePage - 1) & ~(kHugePage - 1);
+  const auto end = (reinterpret_cast<std::uintptr_t>(data) + capacity) & ~(kHugePage - 1);
+  if (end > begin) ::madvise(reinterpret_cast<void*>(begin), end - begin, MADV_HUGEPAGE);
+#endif
+}
+
+}  // namespace
+
+void ResizeLargeBuffer(std::vector<std::uint8_t>& buffer, std::size_t size) {
+  if (buffer.capacity() < size && size >= 2 * kHugePage) {
+    std::vector<std::uint8_t> fresh;
+    fresh.reserve(size);
+    AdviseHugePages(fresh.data(), fresh.capacity());
+    fresh.assign(buffer.begin(), buffer.end());
+    buffer.swap(fresh);
+  }
+  buffer.resize(size);
+}
+
+}  // namespace bmp

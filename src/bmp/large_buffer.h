@@ -1,0 +1,14 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <vector>
+
+namespace bmp {
+
+// Sizes `buffer` to `size` zero bytes. A buffer of many megabytes is first
+// offered to the system for huge pages: touching a large fresh allocation
+// page by page costs more than reading or decoding into it.
+void ResizeLargeBuffer(std::vector<std::uint8_t>& buffer, std::size_t size);
+
+}  // namespace bmp
