@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <climits>
+#include <cmath>
 #include <cstdint>
 
 namespace vcl {
@@ -18,13 +19,13 @@ class ScrollScale {
   int ToBar(std::int64_t value) const {
     value = std::clamp<std::int64_t>(value, 0, maximum_);
     if (maximum_ <= INT_MAX) return static_cast<int>(value);
-    return static_cast<int>(static_cast<long double>(value) * INT_MAX / maximum_);
+    return static_cast<int>(std::llround(static_cast<long double>(value) * INT_MAX / maximum_));
   }
 
   std::int64_t FromBar(int value) const {
     value = std::clamp(value, 0, BarMaximum());
     if (maximum_ <= INT_MAX) return value;
-    return static_cast<std::int64_t>(static_cast<long double>(value) * maximum_ / INT_MAX);
+    return std::llround(static_cast<long double>(value) * maximum_ / INT_MAX);
   }
 
  private:

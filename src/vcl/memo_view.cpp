@@ -10,8 +10,6 @@
 #include <QMouseEvent>
 #include <QPainter>
 #include <QScrollBar>
-#include <QStyle>
-#include <QStyleOptionFocusRect>
 #include <algorithm>
 #include <cmath>
 #include <utility>
@@ -170,11 +168,10 @@ void MemoView::paintEvent(QPaintEvent* event) {
 
   if (hasFocus()) {
     PaintCaret(painter);
-    QStyleOptionFocusRect focus;
-    focus.initFrom(this);
-    focus.rect = viewport()->rect();
-    focus.backgroundColor = palette().color(QPalette::Base);
-    style()->drawPrimitive(QStyle::PE_FrameFocusRect, &focus, &painter, this);
+    // A frame in the highlight colour shows where the keyboard goes.
+    painter.setPen(palette().color(QPalette::Highlight));
+    painter.setBrush(Qt::NoBrush);
+    painter.drawRect(viewport()->rect().adjusted(0, 0, -1, -1));
   }
 }
 
@@ -262,6 +259,7 @@ void MemoView::changeEvent(QEvent* event) {
 void MemoView::scrollContentsBy(int, int) {
   if (syncingScrollBars_) return;
   top_ = ScrollScale(MaxTop()).FromBar(verticalScrollBar()->value());
+  RememberTopText();
   scrollX_ = ScrollScale(MaxScrollX()).FromBar(horizontalScrollBar()->value());
   viewport()->update();
 }
@@ -378,6 +376,7 @@ void MemoView::LinesChanged() {
   if (lines_.Generation() != generation_) {
     generation_ = lines_.Generation();
     top_ = 0;
+    topText_ = {};
     scrollX_ = 0;
     anchor_ = caret_ = {};
     goalX_.reset();
@@ -400,17 +399,18 @@ void MemoView::FontChanged() {
 }
 
 void MemoView::Relayout(WrapMode mode) {
-  TextPosition keep;
-  if (top_ < index_.VisualCount()) {
-    const VisualLine visual = index_.Visual(top_);
-    keep = {visual.line, visual.begin};
-  }
   index_.Rebuild(advances_, mode, WrapWidth());
-  top_ = index_.VisualCount() > 0 ? index_.VisualOf(keep) : 0;
+  top_ = index_.VisualCount() > 0 ? index_.VisualOf(topText_) : 0;
   top_ = std::clamp<std::int64_t>(top_, 0, MaxTop());
   scrollX_ = std::clamp<std::int64_t>(scrollX_, 0, MaxScrollX());
   SyncScrollBars();
   viewport()->update();
+}
+
+void MemoView::RememberTopText() {
+  if (top_ >= index_.VisualCount()) return;
+  const VisualLine visual = index_.Visual(top_);
+  topText_ = {visual.line, visual.begin};
 }
 
 Fixed MemoView::WrapWidth() const {
@@ -446,6 +446,7 @@ void MemoView::SetTop(std::int64_t top) {
   top = std::clamp<std::int64_t>(top, 0, MaxTop());
   if (top == top_) return;
   top_ = top;
+  RememberTopText();
   SyncScrollBars();
   viewport()->update();
 }

@@ -84,6 +84,8 @@ class MemoView : public QAbstractScrollArea {
   std::int64_t MaxScrollX() const;
   void SyncScrollBars();
   void SetTop(std::int64_t top);
+  // Scrolling by the user moves the text shown at the top; relayouts keep it.
+  void RememberTopText();
 
   void PaintLine(QPainter& painter, const VisualLine& visual, int y, TextPosition selectionBegin,
                  TextPosition selectionEnd) const;
@@ -111,6 +113,7 @@ class MemoView : public QAbstractScrollArea {
   int ascent_ = 0;
   WrapIndex index_;
   std::int64_t top_ = 0;
+  TextPosition topText_;
   std::int64_t scrollX_ = 0;  // pixels, without wrapping
   TextPosition anchor_;
   TextPosition caret_;

@@ -1,9 +1,6 @@
 #include "vcl/strings.h"
 
-#include <algorithm>
 #include <climits>
-#include <cstring>
-#include <new>
 #include <stdexcept>
 #include <utility>
 
@@ -26,22 +23,22 @@ void TStrings::Add(std::string_view line) {
     throw std::length_error("A text list holds at most " + std::to_string(INT_MAX) + " lines");
   }
   // The line may be one of our own, which growing the buffer would move.
-  const char* base = bytes_.data.get();
-  const bool ownBytes = base != nullptr && line.data() >= base && line.data() < base + bytes_.size;
+  const char* base = bytes_.Data();
+  const std::less<const char*> before;
+  const bool ownBytes = base != nullptr && !before(line.data(), base) &&
+                        before(line.data(), base + bytes_.Size());
   const std::size_t ownOffset = ownBytes ? static_cast<std::size_t>(line.data() - base) : 0;
 
-  GrowFor(line.size());
-  ends_.push_back(bytes_.size + line.size());
-  const char* source = ownBytes ? bytes_.data.get() + ownOffset : line.data();
-  if (!line.empty()) std::memmove(bytes_.data.get() + bytes_.size, source, line.size());
-  bytes_.size += line.size();
+  bytes_.Reserve(line.size());
+  ends_.push_back(bytes_.Size() + line.size());
+  bytes_.AppendReserved(ownBytes ? bytes_.Data() + ownOffset : line.data(), line.size());
   Changed();
 }
 
 void TStrings::Clear() {
   if (ends_.empty()) return;
   // A cleared list gives its memory back: listings can be very large.
-  bytes_ = Bytes{};
+  bytes_ = StringsBuffer{};
   ends_ = std::vector<std::size_t>{};
   ++generation_;
   Changed();
@@ -54,7 +51,7 @@ std::string_view TStrings::Strings(int index) const {
   }
   const std::size_t i = static_cast<std::size_t>(index);
   const std::size_t begin = i == 0 ? 0 : ends_[i - 1];
-  return {bytes_.data.get() + begin, ends_[i] - begin};
+  return {bytes_.Data() + begin, ends_[i] - begin};
 }
 
 std::string TStrings::Text() const {
@@ -104,20 +101,6 @@ void TStrings::Changed() {
   // A handler may subscribe or unsubscribe others while it runs.
   const auto snapshot = handlers_->list;
   for (const auto& entry : snapshot) entry.second();
-}
-
-void TStrings::GrowFor(std::size_t extra) {
-  if (extra > SIZE_MAX - bytes_.size) throw std::length_error("Text too long to hold");
-  const std::size_t needed = bytes_.size + extra;
-  if (needed <= bytes_.capacity) return;
-  constexpr std::size_t kMinimumCapacity = 4096;
-  std::size_t capacity = std::max(needed, kMinimumCapacity);
-  if (bytes_.capacity <= SIZE_MAX / 2) capacity = std::max(capacity, bytes_.capacity * 2);
-  void* grown = std::realloc(bytes_.data.get(), capacity);
-  if (grown == nullptr) throw std::bad_alloc();
-  static_cast<void>(bytes_.data.release());
-  bytes_.data.reset(static_cast<char*>(grown));
-  bytes_.capacity = capacity;
 }
 
 TStrings::Subscription::Subscription(Subscription&& other) noexcept

@@ -2,12 +2,13 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
+
+#include "vcl/strings_buffer.h"
 
 namespace vcl {
 
@@ -41,7 +42,7 @@ class TStrings {
   // Every line followed by CR LF.
   std::string Text() const;
   // The length of Text(), without building it.
-  std::size_t TextLength() const { return bytes_.size + 2 * ends_.size(); }
+  std::size_t TextLength() const { return bytes_.Size() + 2 * ends_.size(); }
 
   void BeginUpdate();
   void EndUpdate();
@@ -62,22 +63,11 @@ class TStrings {
   [[nodiscard]] Subscription OnChange(std::function<void()> handler);
 
  private:
-  struct FreeBytes {
-    void operator()(char* bytes) const { std::free(bytes); }
-  };
-  // Grown with realloc, which for large blocks moves pages rather than bytes,
-  // and leaves capacity that was never written without physical memory.
-  struct Bytes {
-    std::unique_ptr<char, FreeBytes> data;
-    std::size_t size = 0;
-    std::size_t capacity = 0;
-  };
   struct Handlers;
 
   void Changed();
-  void GrowFor(std::size_t extra);
 
-  Bytes bytes_;
+  StringsBuffer bytes_;
   std::vector<std::size_t> ends_;
   int updateDepth_ = 0;
   bool changedInUpdate_ = false;
