@@ -78,4 +78,16 @@ CharClass ClassOfByte(unsigned char byte) {
   return word ? CharClass::Word : CharClass::Punctuation;
 }
 
+std::size_t RunEnd(std::string_view text, std::size_t pos) {
+  const CharClass run = ClassOfByte(static_cast<unsigned char>(text[pos]));
+  while (pos < text.size() && ClassOfByte(static_cast<unsigned char>(text[pos])) == run) ++pos;
+  return pos;
+}
+
+std::size_t RunStart(std::string_view text, std::size_t pos) {
+  const CharClass run = ClassOfByte(static_cast<unsigned char>(text[pos - 1]));
+  while (pos > 0 && ClassOfByte(static_cast<unsigned char>(text[pos - 1])) == run) --pos;
+  return pos;
+}
+
 }  // namespace vcl

@@ -29,5 +29,9 @@ std::size_t PreviousUnitStart(std::string_view text, std::size_t pos);
 // word.
 enum class CharClass { Space, Word, Punctuation };
 CharClass ClassOfByte(unsigned char byte);
+// The end of the run that the byte at `pos` (< text.size()) belongs to, and
+// the start of the run that the byte before `pos` (> 0) belongs to.
+std::size_t RunEnd(std::string_view text, std::size_t pos);
+std::size_t RunStart(std::string_view text, std::size_t pos);
 
 }  // namespace vcl

@@ -58,18 +58,20 @@ TextPosition EndOf(const TStrings& lines) {
   return {lines.Count() - 1, lines.Strings(lines.Count() - 1).size()};
 }
 
+bool IsSpace(std::string_view text, std::size_t pos) {
+  return ClassOfByte(static_cast<unsigned char>(text[pos])) == CharClass::Space;
+}
+
+// Word steps go to the start of the next word, or back to the start of this
+// or the previous one, crossing line ends like any other space.
 TextPosition WordRight(const TStrings& lines, TextPosition position) {
   const std::string_view text = lines.Strings(position.line);
   std::size_t offset = position.offset;
   if (offset >= text.size()) {
     return position.line + 1 < lines.Count() ? TextPosition{position.line + 1, 0} : position;
   }
-  const auto classAt = [&](std::size_t at) { return ClassOfByte(static_cast<unsigned char>(text[at])); };
-  const CharClass start = classAt(offset);
-  if (start != CharClass::Space) {
-    while (offset < text.size() && classAt(offset) == start) ++offset;
-  }
-  while (offset < text.size() && classAt(offset) == CharClass::Space) ++offset;
+  if (!IsSpace(text, offset)) offset = RunEnd(text, offset);
+  if (offset < text.size() && IsSpace(text, offset)) offset = RunEnd(text, offset);
   return {position.line, offset};
 }
 
@@ -79,15 +81,9 @@ TextPosition WordLeft(const TStrings& lines, TextPosition position) {
     return {position.line - 1, lines.Strings(position.line - 1).size()};
   }
   const std::string_view text = lines.Strings(position.line);
-  const auto classBefore = [&](std::size_t at) {
-    return ClassOfByte(static_cast<unsigned char>(text[at - 1]));
-  };
   std::size_t offset = position.offset;
-  while (offset > 0 && classBefore(offset) == CharClass::Space) --offset;
-  if (offset > 0) {
-    const CharClass word = classBefore(offset);
-    while (offset > 0 && classBefore(offset) == word) --offset;
-  }
+  if (IsSpace(text, offset - 1)) offset = RunStart(text, offset);
+  if (offset > 0) offset = RunStart(text, offset);
   return {position.line, offset};
 }
 
@@ -103,7 +99,8 @@ MemoView::MemoView(TStrings& lines, QWidget* parent)
   setFocusPolicy(Qt::StrongFocus);
   viewport()->setCursor(Qt::IBeamCursor);
   subscription_ = lines_.OnChange([this] { LinesChanged(); });
-  FontChanged();
+  TakeLineMetrics();
+  Relayout(WrapMode::Word);
 }
 
 void MemoView::SetWrap(WrapMode mode) {
@@ -392,10 +389,14 @@ void MemoView::LinesChanged() {
 void MemoView::FontChanged() {
   drawFont_ = DrawFontFrom(font());
   advances_ = AdvancesFor(drawFont_);
+  TakeLineMetrics();
+  Relayout(index_.Mode());
+}
+
+void MemoView::TakeLineMetrics() {
   const QFontMetrics metrics(drawFont_);
   lineHeight_ = std::max(1, metrics.lineSpacing());
   ascent_ = metrics.ascent();
-  Relayout(index_.Mode());
 }
 
 void MemoView::Relayout(WrapMode mode) {
@@ -531,14 +532,8 @@ void MemoView::SelectWordAt(TextPosition position) {
     return;
   }
   const std::size_t at = std::min(position.offset, text.size() - 1);
-  const auto classAt = [&](std::size_t offset) {
-    return ClassOfByte(static_cast<unsigned char>(text[offset]));
-  };
-  const CharClass word = classAt(at);
-  std::size_t begin = at;
-  while (begin > 0 && classAt(begin - 1) == word) --begin;
-  std::size_t end = at;
-  while (end < text.size() && classAt(end) == word) ++end;
+  const std::size_t begin = RunStart(text, at + 1);
+  const std::size_t end = RunEnd(text, at);
   SetSelection({position.line, begin}, {position.line, end});
 }
 

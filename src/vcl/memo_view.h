@@ -78,6 +78,7 @@ class MemoView : public QAbstractScrollArea {
 
   void LinesChanged();
   void FontChanged();
+  void TakeLineMetrics();
   void Relayout(WrapMode mode);
   Fixed WrapWidth() const;
   std::int64_t MaxTop() const;

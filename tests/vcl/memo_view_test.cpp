@@ -25,15 +25,6 @@ namespace {
 
 using vcl::TextPosition;
 
-QApplication& App() {
-  static int argc = 1;
-  static char name[] = "vcl_memo_test";
-  static char* argv[] = {name, nullptr};
-  if (!qEnvironmentVariableIsSet("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
-  static QApplication app(argc, argv);
-  return app;
-}
-
 QFont ListingFont(int pixels = 12) {
   QFont font("Liberation Sans");
   font.setPixelSize(pixels);
@@ -55,7 +46,6 @@ qreal CellWidth(const QFont& font) {
 
 // A shown view as the window sets it up: listing font, both scroll bars.
 std::unique_ptr<vcl::MemoView> ShownView(vcl::TStrings& lines) {
-  App();
   auto view = std::make_unique<vcl::MemoView>(lines);
   view->setFont(ListingFont());
   view->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);

@@ -58,10 +58,17 @@ TEST(TStringsTest, KeepsLinesWhileTheBufferGrowsManyTimes) {
 }
 
 TEST(TStringsTest, AddingOneOfItsOwnLinesCopiesItBeforeTheBufferMoves) {
+  const std::string line = std::string(40000, 'x') + "end";
+  // Memory taken right after the list's own keeps it from growing in place.
+  vcl::TStrings neighbour;
+  neighbour.Add(line);
   vcl::TStrings strings;
-  strings.Add(std::string(3000, 'x') + "end");
-  for (int i = 0; i < 6; ++i) strings.Add(strings.Strings(i));
-  for (int i = 0; i < strings.Count(); ++i) EXPECT_EQ(strings.Strings(i), std::string(3000, 'x') + "end");
+  strings.Add(line);
+  for (int i = 0; i < 8; ++i) {
+    strings.Add(strings.Strings(i));
+    neighbour.Add(line);
+  }
+  for (int i = 0; i < strings.Count(); ++i) EXPECT_EQ(strings.Strings(i), line) << i;
 }
 
 TEST(TStringsTest, ClearEmptiesAndTheListCanBeFilledAgain) {
