@@ -1,9 +1,21 @@
 #include "vcl/sysutils.h"
 
+#include <cctype>
 #include <cstdarg>
 #include <cstdio>
 
 namespace vcl {
+
+bool SameText(std::string_view a, std::string_view b) {
+  if (a.size() != b.size()) return false;
+  for (std::size_t i = 0; i < a.size(); ++i) {
+    if (std::tolower(static_cast<unsigned char>(a[i])) !=
+        std::tolower(static_cast<unsigned char>(b[i]))) {
+      return false;
+    }
+  }
+  return true;
+}
 
 std::string Format(const char* format, ...) {
   std::va_list args;

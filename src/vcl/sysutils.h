@@ -2,6 +2,7 @@
 
 #include <exception>
 #include <string>
+#include <string_view>
 
 namespace vcl {
 
@@ -51,6 +52,10 @@ class EWriteError : public EStreamError {
  public:
   using EStreamError::EStreamError;
 };
+
+// Whether two texts are equal when ASCII letters are compared without regard
+// to case.
+bool SameText(std::string_view a, std::string_view b);
 
 // printf-style formatting into a string ("Cannot open file %s").
 std::string Format(const char* format, ...) __attribute__((format(printf, 1, 2)));

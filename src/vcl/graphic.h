@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+class QPainter;
+class QRect;
+
+namespace vcl {
+
+// A picture of one kind (bitmap, icon, metafile) loaded from a file.
+class TGraphic {
+ public:
+  TGraphic() = default;
+  TGraphic(const TGraphic&) = delete;
+  TGraphic& operator=(const TGraphic&) = delete;
+  virtual ~TGraphic() = default;
+
+  // Throws EFOpenError when the file cannot be opened, and the kind's own
+  // error when its content does not fit the kind.
+  virtual void LoadFromFile(const std::string& fileName) = 0;
+  virtual std::int32_t Width() const = 0;
+  virtual std::int32_t Height() const = 0;
+  bool Empty() const { return Width() <= 0 || Height() <= 0; }
+  // Draws the picture into `fitted`, the place the view has given it.
+  virtual void Draw(QPainter& painter, const QRect& fitted) const = 0;
+
+ protected:
+  // Throws EFOpenError "Cannot open file <name>" unless the file can be
+  // opened for reading.
+  static void CheckReadable(const std::string& fileName);
+};
+
+}  // namespace vcl
