@@ -25,10 +25,14 @@ class ChannelScale {
  public:
   explicit ChannelScale(std::uint32_t mask);  // a mask CheckBitMasks accepted
 
-  std::uint8_t operator()(std::uint32_t pixel) const {
-    const std::uint32_t value = (pixel & mask_) >> shift_;
-    return width_ <= kTableBits ? table_[value] : Scale(value);
-  }
+  // True for a channel of exactly eight bits, whose value needs no scaling.
+  bool IsWholeByte() const { return width_ == 8; }
+  int Shift() const { return shift_; }
+  // True when Lookup may be used instead of Compute.
+  bool HasTable() const { return width_ <= kTableBits; }
+
+  std::uint8_t Lookup(std::uint32_t pixel) const { return table_[(pixel & mask_) >> shift_]; }
+  std::uint8_t Compute(std::uint32_t pixel) const { return Scale((pixel & mask_) >> shift_); }
 
  private:
   // Channels up to this wide are looked up; wider ones, rare in practice,

@@ -14,7 +14,6 @@ namespace {
 using Kind = DecodeError::Kind;
 
 constexpr std::size_t kFileHeaderSize = 14;
-constexpr std::size_t kInfoHeaderSize = 40;
 
 // The compression field, named by what it means in the header family that
 // wrote it: OS/2 2.x gives 3 and 4 other meanings than Windows does.

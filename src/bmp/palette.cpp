@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "bmp/pixel_store.h"
+
 namespace bmp {
 
 Palette Palette::Read(std::span<const std::uint8_t> file, const PaletteLayout& layout) {
@@ -11,7 +13,7 @@ Palette Palette::Read(std::span<const std::uint8_t> file, const PaletteLayout& l
       file.subspan(layout.offset, entries * layout.entrySize);
   for (std::size_t i = 0; i < entries; ++i) {
     const std::uint8_t* entry = table.data() + i * layout.entrySize;
-    palette.entries_[i] = {entry[0], entry[1], entry[2]};
+    palette.entries_[i] = PixelWord(entry[0], entry[1], entry[2]);
   }
   return palette;
 }

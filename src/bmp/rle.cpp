@@ -5,6 +5,7 @@
 
 #include "bmp/byte_reader.h"
 #include "bmp/image_builder.h"
+#include "bmp/pixel_store.h"
 
 namespace bmp {
 namespace {
@@ -97,13 +98,11 @@ struct Rle8Pixels {
   static std::size_t AbsoluteBytes(std::size_t count) { return count; }
 
   void Fill(std::uint8_t* out, std::int32_t count, const std::uint8_t* value) const {
-    const Palette::Entry& colour = palette[value[0]];
-    for (std::int32_t i = 0; i < count; ++i, out += 3) std::memcpy(out, colour.data(), 3);
+    const std::uint32_t colour = palette[value[0]];
+    for (std::int32_t i = 0; i < count; ++i, out += 3) StorePixel(out, colour);
   }
   void Copy(std::uint8_t* out, std::int32_t count, const std::uint8_t* data) const {
-    for (std::int32_t i = 0; i < count; ++i, out += 3) {
-      std::memcpy(out, palette[data[i]].data(), 3);
-    }
+    for (std::int32_t i = 0; i < count; ++i, out += 3) StorePixel(out, palette[data[i]]);
   }
 };
 
@@ -120,12 +119,12 @@ struct Rle4Pixels {
   }
   void Fill(std::uint8_t* out, std::int32_t count, const std::uint8_t* value) const {
     for (std::int32_t i = 0; i < count; ++i, out += 3) {
-      std::memcpy(out, palette[Nibble(value[0], i)].data(), 3);
+      StorePixel(out, palette[Nibble(value[0], i)]);
     }
   }
   void Copy(std::uint8_t* out, std::int32_t count, const std::uint8_t* data) const {
     for (std::int32_t i = 0; i < count; ++i, out += 3) {
-      std::memcpy(out, palette[Nibble(data[i / 2], i)].data(), 3);
+      StorePixel(out, palette[Nibble(data[i / 2], i)]);
     }
   }
 };

@@ -1,10 +1,9 @@
 #include "bmp/uncompressed_rows.h"
 
-#include <cstring>
-
 #include "bmp/bitfields.h"
 #include "bmp/byte_reader.h"
 #include "bmp/image_builder.h"
+#include "bmp/pixel_store.h"
 
 namespace bmp {
 namespace {
@@ -16,27 +15,28 @@ const std::uint8_t* StoredRow(std::span<const std::uint8_t> file, const PictureF
   return file.data() + format.pixelOffset + static_cast<std::size_t>(stored) * format.stride;
 }
 
-template <unsigned kBits>
-void ExpandIndexedRow(const std::uint8_t* in, std::int32_t width, const Palette& palette,
-                      std::uint8_t* out) {
-  constexpr unsigned kPerByte = 8 / kBits;
-  constexpr unsigned kMask = (1u << kBits) - 1;
-  for (std::int32_t x = 0; x < width; ++x, out += 3) {
-    const auto column = static_cast<unsigned>(x);
-    // The leftmost pixel sits in the most significant bits of its byte.
-    const unsigned shift = 8 - kBits - (column % kPerByte) * kBits;
-    const auto index = static_cast<std::uint8_t>((in[column / kPerByte] >> shift) & kMask);
-    std::memcpy(out, palette[index].data(), 3);
+// Converts every row: pixelAt(in, x) gives the pixel word (see
+// pixel_store.h) of pixel x of the stored row that starts at `in`.
+template <class PixelAt>
+void ConvertRows(std::span<const std::uint8_t> file, const PictureFormat& format, Image& image,
+                 PixelAt pixelAt) {
+  for (std::int32_t y = 0; y < format.height; ++y) {
+    const std::uint8_t* in = StoredRow(file, format, y);
+    StoreRow(ImageBuilder::Row(image, y), format.width,
+             [&](std::int32_t x) { return pixelAt(in, static_cast<std::uint32_t>(x)); });
   }
 }
 
 template <unsigned kBits>
 void ExpandIndexedRows(std::span<const std::uint8_t> file, const PictureFormat& format,
                        const Palette& palette, Image& image) {
-  for (std::int32_t y = 0; y < format.height; ++y) {
-    ExpandIndexedRow<kBits>(StoredRow(file, format, y), format.width, palette,
-                            ImageBuilder::Row(image, y));
-  }
+  constexpr unsigned kPerByte = 8 / kBits;
+  constexpr unsigned kMask = (1u << kBits) - 1;
+  ConvertRows(file, format, image, [&](const std::uint8_t* in, std::uint32_t x) {
+    // The leftmost pixel sits in the most significant bits of its byte.
+    const unsigned shift = 8 - kBits - (x % kPerByte) * kBits;
+    return palette[static_cast<std::uint8_t>((in[x / kPerByte] >> shift) & kMask)];
+  });
 }
 
 template <unsigned kBytes>
@@ -54,27 +54,36 @@ void UnpackMaskedRows(std::span<const std::uint8_t> file, const PictureFormat& f
   const ChannelScale red(format.masks.red);
   const ChannelScale green(format.masks.green);
   const ChannelScale blue(format.masks.blue);
-  for (std::int32_t y = 0; y < format.height; ++y) {
-    const std::uint8_t* in = StoredRow(file, format, y);
-    std::uint8_t* out = ImageBuilder::Row(image, y);
-    for (std::int32_t x = 0; x < format.width; ++x, in += kBytes, out += 3) {
-      const std::uint32_t pixel = LoadPixel<kBytes>(in);
-      out[0] = blue(pixel);
-      out[1] = green(pixel);
-      out[2] = red(pixel);
-    }
+  if (red.IsWholeByte() && green.IsWholeByte() && blue.IsWholeByte()) {
+    ConvertRows(file, format, image, [&](const std::uint8_t* in, std::uint32_t x) {
+      const std::uint32_t pixel = LoadPixel<kBytes>(in + x * kBytes);
+      return ((pixel >> blue.Shift()) & 0xFF) | (((pixel >> green.Shift()) & 0xFF) << 8) |
+             (((pixel >> red.Shift()) & 0xFF) << 16);
+    });
+    return;
   }
+  if (red.HasTable() && green.HasTable() && blue.HasTable()) {
+    ConvertRows(file, format, image, [&](const std::uint8_t* in, std::uint32_t x) {
+      const std::uint32_t pixel = LoadPixel<kBytes>(in + x * kBytes);
+      return PixelWord(blue.Lookup(pixel), green.Lookup(pixel), red.Lookup(pixel));
+    });
+    return;
+  }
+  // A channel wider than the tables; rare enough to be computed per pixel.
+  ConvertRows(file, format, image, [&](const std::uint8_t* in, std::uint32_t x) {
+    const std::uint32_t pixel = LoadPixel<kBytes>(in + x * kBytes);
+    const auto scale = [pixel](const ChannelScale& channel) {
+      return channel.HasTable() ? channel.Lookup(pixel) : channel.Compute(pixel);
+    };
+    return PixelWord(scale(blue), scale(green), scale(red));
+  });
 }
 
-// 32-bit pixels with blue, green and red in their first three bytes.
+// 32-bit pixels with blue, green and red in their first three bytes: the
+// fourth byte of each word is overwritten by the next pixel.
 void CopyBgrxRows(std::span<const std::uint8_t> file, const PictureFormat& format, Image& image) {
-  for (std::int32_t y = 0; y < format.height; ++y) {
-    const std::uint8_t* in = StoredRow(file, format, y);
-    std::uint8_t* out = ImageBuilder::Row(image, y);
-    for (std::int32_t x = 0; x < format.width; ++x, in += 4, out += 3) {
-      std::memcpy(out, in, 3);
-    }
-  }
+  ConvertRows(file, format, image,
+              [](const std::uint8_t* in, std::uint32_t x) { return LoadU32(in + 4 * x); });
 }
 
 }  // namespace

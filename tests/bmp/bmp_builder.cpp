@@ -1,7 +1,5 @@
 #include "bmp_builder.h"
 
-#include <cctype>
-
 namespace bmp_test {
 namespace {
 
@@ -97,66 +95,6 @@ BgrPicture PixelsOf(const bmp::Image& image) {
     }
   }
   return picture;
-}
-
-::testing::AssertionResult SamePixels(const bmp::Image& image, const BgrPicture& expected) {
-  if (image.Width() != expected.width || image.Height() != expected.height) {
-    return ::testing::AssertionFailure()
-           << "size " << image.Width() << " x " << image.Height() << ", expected " << expected.width
-           << " x " << expected.height;
-  }
-  const BgrPicture actual = PixelsOf(image);
-  for (std::int32_t y = 0; y < expected.height; ++y) {
-    for (std::int32_t x = 0; x < expected.width; ++x) {
-      const Bgr got = actual.At(x, y);
-      const Bgr want = expected.At(x, y);
-      if (!(got == want)) {
-        return ::testing::AssertionFailure()
-               << "pixel (" << x << ", " << y << ") is " << int{got.blue} << "," << int{got.green}
-               << "," << int{got.red} << ", expected " << int{want.blue} << "," << int{want.green}
-               << "," << int{want.red} << " (blue,green,red)";
-      }
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-namespace {
-
-const char* KindName(bmp::DecodeError::Kind kind) {
-  switch (kind) {
-    case bmp::DecodeError::Kind::Truncated: return "Truncated";
-    case bmp::DecodeError::Kind::Malformed: return "Malformed";
-    case bmp::DecodeError::Kind::Unsupported: return "Unsupported";
-    case bmp::DecodeError::Kind::TooLarge: return "TooLarge";
-  }
-  return "an unknown kind";
-}
-
-}  // namespace
-
-::testing::AssertionResult RefusedAs(std::vector<std::uint8_t> file, bmp::DecodeError::Kind kind,
-                                     std::string_view reason) {
-  try {
-    const bmp::Image image = bmp::Decode(std::move(file));
-    return ::testing::AssertionFailure()
-           << "decoded a " << image.Width() << " x " << image.Height() << " picture";
-  } catch (const bmp::DecodeError& error) {
-    if (error.kind() != kind ||
-        std::string_view(error.what()).find(reason) == std::string_view::npos) {
-      return ::testing::AssertionFailure()
-             << "refused as " << KindName(error.kind()) << " \"" << error.what() << "\", expected "
-             << KindName(kind) << " with \"" << reason << "\"";
-    }
-  }
-  return ::testing::AssertionSuccess();
-}
-
-std::string TestNameOf(std::string fileName) {
-  for (char& c : fileName) {
-    if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';
-  }
-  return fileName;
 }
 
 std::vector<Bgr> DistinctPalette(std::size_t count) {

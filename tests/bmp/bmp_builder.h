@@ -1,12 +1,8 @@
 #pragma once
 
-#include <gtest/gtest.h>
-
 #include <cstddef>
 #include <cstdint>
 #include <optional>
-#include <string>
-#include <string_view>
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
@@ -48,19 +44,6 @@ std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint32_t>
 
 // The pixels of a decoded image, top row first.
 BgrPicture PixelsOf(const bmp::Image& image);
-
-// Success when `image` holds exactly the pixels of `expected`; otherwise says
-// which pixel differs first.
-::testing::AssertionResult SamePixels(const bmp::Image& image, const BgrPicture& expected);
-
-// Success when decoding `file` throws a DecodeError of `kind` whose message
-// contains `reason`; otherwise says what happened instead.
-::testing::AssertionResult RefusedAs(std::vector<std::uint8_t> file, bmp::DecodeError::Kind kind,
-                                     std::string_view reason);
-
-// A test name made of a file name: every character gtest does not allow
-// becomes '_'.
-std::string TestNameOf(std::string fileName);
 
 // A palette of `count` distinct colours.
 std::vector<Bgr> DistinctPalette(std::size_t count);

@@ -14,6 +14,7 @@
 #include "bmp_builder.h"
 #include "core/bgr_layout.h"
 #include "core/hex_listing.h"
+#include "decode_expectations.h"
 
 namespace bmp_test {
 namespace {

@@ -8,6 +8,7 @@
 
 #include "bmp/bmp_decoder.h"
 #include "bmp_builder.h"
+#include "decode_expectations.h"
 
 namespace bmp_test {
 namespace {

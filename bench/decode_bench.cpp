@@ -1,0 +1,131 @@
+// Decoding speed of 4096 x 4096 pictures of each kind, in bytes of decoded
+// pixels (3 a pixel) per second. The file's bytes are copied outside the
+// timing, since Decode takes them over.
+#include <benchmark/benchmark.h>
+
+#include <algorithm>
+#include <cstdint>
+#include <random>
+#include <vector>
+
+#include "bmp/bmp_builder.h"  // in tests/: BMP files made to order
+#include "bmp/bmp_decoder.h"
+
+namespace {
+
+using bmp_test::BmpSpec;
+
+constexpr std::int32_t kSide = 4096;
+
+using Rows = std::vector<std::vector<std::uint32_t>>;
+
+// Rows of random values below `limit`.
+Rows RandomRows(std::uint32_t limit) {
+  std::mt19937 random(7);
+  Rows rows(kSide, std::vector<std::uint32_t>(kSide));
+  for (auto& row : rows) {
+    for (std::uint32_t& value : row) value = static_cast<std::uint32_t>(random() % limit);
+  }
+  return rows;
+}
+
+BmpSpec SquareSpec(std::uint16_t bitCount, std::uint32_t compression) {
+  BmpSpec spec;
+  spec.width = kSide;
+  spec.height = kSide;
+  spec.bitCount = bitCount;
+  spec.compression = compression;
+  return spec;
+}
+
+std::vector<std::uint8_t> Bgr24File() {
+  BmpSpec spec = SquareSpec(24, 0);
+  spec.pixels = bmp_test::StoreRows(RandomRows(1u << 24), 24);
+  return bmp_test::BuildBmp(spec);
+}
+
+std::vector<std::uint8_t> Indexed8File() {
+  BmpSpec spec = SquareSpec(8, 0);
+  spec.palette = bmp_test::DistinctPalette(256);
+  spec.pixels = bmp_test::StoreRows(RandomRows(256), 8);
+  return bmp_test::BuildBmp(spec);
+}
+
+// Masks in an order other than the plain 32-bit one, so every channel is
+// unpacked: red, green, blue in the upper three bytes, alpha in the lowest.
+std::vector<std::uint8_t> Bitfields32File() {
+  BmpSpec spec = SquareSpec(32, 3);
+  spec.masks = {0xFF000000, 0x00FF0000, 0x0000FF00};
+  spec.pixels = bmp_test::StoreRows(RandomRows(0xFFFFFFFF), 32);
+  return bmp_test::BuildBmp(spec);
+}
+
+std::vector<std::uint8_t> Bitfields16File() {
+  BmpSpec spec = SquareSpec(16, 3);
+  spec.masks = {0xF800, 0x07E0, 0x001F};
+  spec.pixels = bmp_test::StoreRows(RandomRows(0x10000), 16);
+  return bmp_test::BuildBmp(spec);
+}
+
+// A stream as an encoder writes it for a picture with flat areas and detail:
+// runs of 1 to 64 pixels mixed with absolute runs of 3 to 34, every row
+// closed by an end of line.
+std::vector<std::uint8_t> Rle8File() {
+  std::mt19937 random(11);
+  std::vector<std::uint8_t> stream;
+  for (std::int32_t y = 0; y < kSide; ++y) {
+    std::int32_t x = 0;
+    while (x < kSide) {
+      const std::int32_t left = kSide - x;
+      if (left >= 3 && random() % 2 == 0) {
+        const auto count =
+            static_cast<std::uint8_t>(std::min<std::int32_t>(left, 3 + random() % 32));
+        stream.insert(stream.end(), {0, count});
+        for (int i = 0; i < count; ++i) stream.push_back(static_cast<std::uint8_t>(random()));
+        if (count % 2 != 0) stream.push_back(0);
+        x += count;
+      } else {
+        const auto count =
+            static_cast<std::uint8_t>(std::min<std::int32_t>(left, 1 + random() % 64));
+        stream.insert(stream.end(), {count, static_cast<std::uint8_t>(random())});
+        x += count;
+      }
+    }
+    stream.insert(stream.end(), {0, 0});
+  }
+  stream.insert(stream.end(), {0, 1});
+  BmpSpec spec = SquareSpec(8, 1);
+  spec.palette = bmp_test::DistinctPalette(256);
+  spec.pixels = std::move(stream);
+  return bmp_test::BuildBmp(spec);
+}
+
+void DecodeFile(benchmark::State& state, std::vector<std::uint8_t> (*makeFile)()) {
+  const std::vector<std::uint8_t> file = makeFile();
+  bmp::Image image;
+  for (auto _ : state) {
+    state.PauseTiming();
+    image = bmp::Image{};
+    std::vector<std::uint8_t> bytes = file;
+    state.ResumeTiming();
+    image = bmp::Decode(std::move(bytes));
+    benchmark::DoNotOptimize(image.ScanLine(kSide - 1)[3 * kSide - 1]);
+  }
+  state.SetBytesProcessed(state.iterations() * std::int64_t{kSide} * kSide * 3);
+}
+
+// A fixed count: the 24-bit decoding takes microseconds, and an automatic
+// count would copy the file a million times outside the timing to fill the
+// minimum time. Rates are of wall time, page faults of the fresh output
+// included.
+void FixedRuns(benchmark::internal::Benchmark* benchmark) {
+  benchmark->Iterations(20)->UseRealTime()->Unit(benchmark::kMillisecond);
+}
+
+BENCHMARK_CAPTURE(DecodeFile, Bgr24, Bgr24File)->Apply(FixedRuns);
+BENCHMARK_CAPTURE(DecodeFile, Indexed8, Indexed8File)->Apply(FixedRuns);
+BENCHMARK_CAPTURE(DecodeFile, Bitfields32, Bitfields32File)->Apply(FixedRuns);
+BENCHMARK_CAPTURE(DecodeFile, Bitfields16, Bitfields16File)->Apply(FixedRuns);
+BENCHMARK_CAPTURE(DecodeFile, Rle8, Rle8File)->Apply(FixedRuns);
+
+}  // namespace
