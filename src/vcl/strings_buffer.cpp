@@ -1,7 +1,6 @@
 #include "vcl/strings_buffer.h"
 
 #include <sys/mman.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdint>
@@ -14,12 +13,8 @@ namespace vcl {
 namespace {
 
 constexpr std::size_t kHugePage = std::size_t{2} << 20;
-constexpr std::size_t kMinimumCapacity = std::size_t{64} << 10;
-
-std::size_t PageSize() {
-  static const std::size_t size = static_cast<std::size_t>(::sysconf(_SC_PAGESIZE));
-  return size;
-}
+// Short lists stay on small pages; anything longer moves to huge ones.
+constexpr std::size_t kSmallCapacity = std::size_t{64} << 10;
 
 std::size_t RoundUp(std::size_t value, std::size_t unit) {
   if (value > SIZE_MAX - (unit - 1)) throw std::length_error("Text too long to hold");
@@ -51,10 +46,27 @@ void StringsBuffer::Reserve(std::size_t extra) {
   if (extra > SIZE_MAX - size_) throw std::length_error("Text too long to hold");
   const std::size_t needed = size_ + extra;
   if (needed <= capacity_) return;
-  std::size_t capacity = std::max(needed, kMinimumCapacity);
-  if (capacity_ <= SIZE_MAX / 2) capacity = std::max(capacity, capacity_ * 2);
-  capacity = RoundUp(capacity, capacity >= kHugePage ? kHugePage : PageSize());
 
+  if (needed <= kSmallCapacity) {
+    Remap(kSmallCapacity);
+    return;
+  }
+  std::size_t capacity = std::max(needed, kHugePage);
+  if (capacity_ <= SIZE_MAX / 2) capacity = std::max(capacity, capacity_ * 2);
+  capacity = RoundUp(capacity, kHugePage);
+  if (capacity_ >= kHugePage) {
+    Remap(capacity);
+    return;
+  }
+  // Leaving small pages behind: the advice must come before the first touch,
+  // so the bytes so far move to a fresh mapping.
+  StringsBuffer fresh;
+  fresh.Remap(capacity);
+  fresh.AppendReserved(data_, size_);
+  *this = std::move(fresh);
+}
+
+void StringsBuffer::Remap(std::size_t capacity) {
   void* mapped = data_ == nullptr
                      ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
                      : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);

@@ -31,6 +31,9 @@ class StringsBuffer {
   void AppendReserved(const char* bytes, std::size_t count);
 
  private:
+  // Maps or grows the store to `capacity` bytes.
+  void Remap(std::size_t capacity);
+
   char* data_ = nullptr;
   std::size_t size_ = 0;
   std::size_t capacity_ = 0;

@@ -58,16 +58,12 @@ TEST(TStringsTest, KeepsLinesWhileTheBufferGrowsManyTimes) {
 }
 
 TEST(TStringsTest, AddingOneOfItsOwnLinesCopiesItBeforeTheBufferMoves) {
+  // Lines this long outgrow the first block of the buffer at once, and every
+  // few lines after that.
   const std::string line = std::string(40000, 'x') + "end";
-  // Memory taken right after the list's own keeps it from growing in place.
-  vcl::TStrings neighbour;
-  neighbour.Add(line);
   vcl::TStrings strings;
   strings.Add(line);
-  for (int i = 0; i < 8; ++i) {
-    strings.Add(strings.Strings(i));
-    neighbour.Add(line);
-  }
+  for (int i = 0; i < 60; ++i) strings.Add(strings.Strings(i));
   for (int i = 0; i < strings.Count(); ++i) EXPECT_EQ(strings.Strings(i), line) << i;
 }
 
