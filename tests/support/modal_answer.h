@@ -2,6 +2,7 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QMetaObject>
 #include <QPointer>
 #include <QTimer>
 #include <QWidget>
@@ -11,9 +12,9 @@ namespace testing_support {
 
 // Answers the next modal window (message box, file dialog) the code under
 // test opens: a timer looks for it while the code waits in the window's
-// modal loop and hands it to `answer`. If the window is still open two
-// seconds after the answer, it is closed so that a wrong answer fails the
-// test rather than hanging it.
+// modal loop and hands it to `answer`. If a modal window is still open two
+// seconds after the answer (the answered one, or another it opened), it is
+// closed, so that a wrong answer fails the test rather than hanging it.
 class ModalAnswer {
  public:
   explicit ModalAnswer(std::function<void(QWidget&)> answer) : answer_(std::move(answer)) {
@@ -29,20 +30,28 @@ class ModalAnswer {
  private:
   void Poll() {
     QWidget* modal = QApplication::activeModalWidget();
+    if (modal == nullptr) return;
     if (!answered_) {
-      if (modal == nullptr) return;
       answered_ = true;
-      answeredWidget_ = modal;
-      answer_(*modal);
+      // Answered from the event queue rather than from this timer: an answer
+      // that opens another modal window waits in it, and the timer must go on
+      // firing meanwhile.
+      QMetaObject::invokeMethod(
+          &timer_,
+          [this, target = QPointer<QWidget>(modal)] {
+            if (target != nullptr) answer_(*target);
+          },
+          Qt::QueuedConnection);
       return;
     }
-    if (answeredWidget_ != nullptr && answeredWidget_->isVisible() && ++ticksSinceAnswer_ > 200) {
-      closedByForce_ = true;
-      if (auto* dialog = qobject_cast<QDialog*>(answeredWidget_.data())) {
-        dialog->reject();
-      } else {
-        answeredWidget_->close();
-      }
+    // Still a modal window after the answer: the answered one, or another
+    // that it opened.
+    if (++ticksSinceAnswer_ <= 200) return;
+    closedByForce_ = true;
+    if (auto* dialog = qobject_cast<QDialog*>(modal)) {
+      dialog->reject();
+    } else {
+      modal->close();
     }
   }
 
@@ -51,7 +60,6 @@ class ModalAnswer {
   bool answered_ = false;
   bool closedByForce_ = false;
   int ticksSinceAnswer_ = 0;
-  QPointer<QWidget> answeredWidget_;
 };
 
 }  // namespace testing_support
