@@ -23,9 +23,10 @@ constexpr int kViewHeight = 420;
 // A listing as the window shows it: four header lines, then one row line per
 // pixel row with varied cells, so that advances differ from cell to cell.
 std::vector<std::string> Listing(int side) {
-  std::vector<std::string> lines = {"BMP File Name = /home/user/pictures/test.bmp",
-                                    "BMP File Size = " + std::to_string(side) + " x " + std::to_string(side),
-                                    "BGR Type = BGR_332", ""};
+  std::vector<std::string> lines = {
+      "BMP File Name = /home/user/pictures/test.bmp",
+      "BMP File Size = " + std::to_string(side) + " x " + std::to_string(side),
+      "BGR Type = BGR_332", ""};
   char cell[8];
   for (int y = 0; y < side; ++y) {
     std::string row;
@@ -148,7 +149,11 @@ void BM_RewrapAfterResize(benchmark::State& state) {
     shown.view.resize(narrow ? kViewWidth - 200 : kViewWidth, kViewHeight);
   }
 }
-BENCHMARK(BM_RewrapAfterResize)->ArgName("side")->Args({1024})->Args({4096})->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_RewrapAfterResize)
+    ->ArgName("side")
+    ->Args({1024})
+    ->Args({4096})
+    ->Unit(benchmark::kMillisecond);
 
 }  // namespace
 

@@ -20,7 +20,8 @@ GlyphAdvances::GlyphAdvances(Measure measure) : measure_(std::move(measure)) {
     }
     const char text = static_cast<char>(byte);
     const Fixed advance = Advance(DecodeDisplayUnit(std::string_view(&text, 1), 0).codePoint);
-    byteAdvance_[byte] = static_cast<std::int32_t>(std::clamp<Fixed>(advance, 0, kLargestTabledAdvance));
+    byteAdvance_[byte] =
+        static_cast<std::int32_t>(std::clamp<Fixed>(advance, 0, kLargestTabledAdvance));
   }
 }
 

@@ -143,7 +143,8 @@ void MemoView::CopyToClipboard() const {
 TextPosition MemoView::PositionAt(QPoint pos) const {
   if (index_.VisualCount() == 0) return {};
   const std::int64_t row = pos.y() >= 0 ? pos.y() / lineHeight_ : -1 - (-pos.y() - 1) / lineHeight_;
-  const std::int64_t visualIndex = std::clamp<std::int64_t>(top_ + row, 0, index_.VisualCount() - 1);
+  const std::int64_t visualIndex =
+      std::clamp<std::int64_t>(top_ + row, 0, index_.VisualCount() - 1);
   const VisualLine visual = index_.Visual(visualIndex);
   const Fixed x = (scrollX_ + pos.x() - kMarginPixels) * kFixedPerPixel;
   return {visual.line, OffsetAtX(visual, x)};
@@ -177,14 +178,12 @@ void MemoView::PaintLine(QPainter& painter, const VisualLine& visual, int y,
   const std::string_view text = lines_.Strings(visual.line);
   const Fixed viewLeft = (scrollX_ - kMarginPixels) * kFixedPerPixel;
   const Fixed viewRight = viewLeft + viewport()->width() * kFixedPerPixel;
-  const std::size_t selectedFrom =
-      visual.line > selectionBegin.line ? 0
-      : visual.line == selectionBegin.line ? selectionBegin.offset
-                                            : text.size() + 1;
-  const std::size_t selectedTo =
-      visual.line < selectionEnd.line ? text.size() + 1
-      : visual.line == selectionEnd.line ? selectionEnd.offset
-                                          : 0;
+  const std::size_t selectedFrom = visual.line > selectionBegin.line    ? 0
+                                   : visual.line == selectionBegin.line ? selectionBegin.offset
+                                                                        : text.size() + 1;
+  const std::size_t selectedTo = visual.line < selectionEnd.line    ? text.size() + 1
+                                 : visual.line == selectionEnd.line ? selectionEnd.offset
+                                                                    : 0;
 
   PenPosition pen = index_.Mode() == WrapMode::Word ? PenPosition{visual.begin, 0}
                                                     : index_.PenBeforeX(visual.line, viewLeft);
@@ -230,7 +229,8 @@ void MemoView::PaintCaret(QPainter& painter) const {
   if (index_.VisualCount() > 0) {
     const std::int64_t visualIndex = index_.VisualOf(caret_);
     row = visualIndex - top_;
-    x = ToPixels(XOf(index_.Visual(visualIndex), caret_.offset) - (scrollX_ - kMarginPixels) * kFixedPerPixel);
+    x = ToPixels(XOf(index_.Visual(visualIndex), caret_.offset) -
+                 (scrollX_ - kMarginPixels) * kFixedPerPixel);
   }
   if (row < 0 || row >= VisibleRows() + 1) return;
   const qreal top = static_cast<qreal>(row * lineHeight_);
@@ -253,11 +253,13 @@ void MemoView::changeEvent(QEvent* event) {
   if (event->type() == QEvent::FontChange) FontChanged();
 }
 
-void MemoView::scrollContentsBy(int, int) {
+void MemoView::scrollContentsBy(int dx, int dy) {
   if (syncingScrollBars_) return;
-  top_ = ScrollScale(MaxTop()).FromBar(verticalScrollBar()->value());
-  RememberTopText();
-  scrollX_ = ScrollScale(MaxScrollX()).FromBar(horizontalScrollBar()->value());
+  if (dy != 0) {
+    top_ = ScrollScale(MaxTop()).FromBar(verticalScrollBar()->value());
+    RememberTopText();
+  }
+  if (dx != 0) scrollX_ = ScrollScale(MaxScrollX()).FromBar(horizontalScrollBar()->value());
   viewport()->update();
 }
 
@@ -297,8 +299,12 @@ bool MemoView::HandleNavigationKey(const QKeyEvent& event) {
         target = {caret_.line + 1, 0};
       }
       break;
-    case Qt::Key_Up: MoveVertically(-1, extend); return true;
-    case Qt::Key_Down: MoveVertically(1, extend); return true;
+    case Qt::Key_Up:
+      MoveVertically(-1, extend);
+      return true;
+    case Qt::Key_Down:
+      MoveVertically(1, extend);
+      return true;
     case Qt::Key_PageUp:
       SetTop(top_ - VisibleRows());
       MoveVertically(-VisibleRows(), extend);
@@ -307,9 +313,14 @@ bool MemoView::HandleNavigationKey(const QKeyEvent& event) {
       SetTop(top_ + VisibleRows());
       MoveVertically(VisibleRows(), extend);
       return true;
-    case Qt::Key_Home: target = byWord ? TextPosition{} : TextPosition{visual.line, visual.begin}; break;
-    case Qt::Key_End: target = byWord ? EndOf(lines_) : TextPosition{visual.line, LastCaretOffset(visual)}; break;
-    default: return false;
+    case Qt::Key_Home:
+      target = byWord ? TextPosition{} : TextPosition{visual.line, visual.begin};
+      break;
+    case Qt::Key_End:
+      target = byWord ? EndOf(lines_) : TextPosition{visual.line, LastCaretOffset(visual)};
+      break;
+    default:
+      return false;
   }
   goalX_.reset();
   MoveCaret(target, extend);

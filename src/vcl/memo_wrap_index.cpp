@@ -123,8 +123,7 @@ VisualLine WrapIndex::Visual(std::int64_t index) const {
   const auto after = std::upper_bound(firstVisual_.begin(), firstVisual_.end(), index);
   const int line = static_cast<int>(after - firstVisual_.begin()) - 1;
   const auto at = static_cast<std::size_t>(index);
-  const std::size_t end =
-      index + 1 < *after ? starts_[at + 1] : lines_.Strings(line).size();
+  const std::size_t end = index + 1 < *after ? starts_[at + 1] : lines_.Strings(line).size();
   return {line, starts_[at], end};
 }
 
@@ -148,8 +147,8 @@ PenPosition WrapIndex::LastPenBefore(int line, Key key, Less keyLess) const {
 }
 
 PenPosition WrapIndex::PenBeforeOffset(int line, std::size_t offset) const {
-  return LastPenBefore(line, offset,
-                       [](std::size_t value, const PenPosition& pen) { return value < pen.offset; });
+  return LastPenBefore(
+      line, offset, [](std::size_t value, const PenPosition& pen) { return value < pen.offset; });
 }
 
 PenPosition WrapIndex::PenBeforeX(int line, Fixed x) const {

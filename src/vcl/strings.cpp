@@ -25,8 +25,8 @@ void TStrings::Add(std::string_view line) {
   // The line may be one of our own, which growing the buffer would move.
   const char* base = bytes_.Data();
   const std::less<const char*> before;
-  const bool ownBytes = base != nullptr && !before(line.data(), base) &&
-                        before(line.data(), base + bytes_.Size());
+  const bool ownBytes =
+      base != nullptr && !before(line.data(), base) && before(line.data(), base + bytes_.Size());
   const std::size_t ownOffset = ownBytes ? static_cast<std::size_t>(line.data() - base) : 0;
 
   bytes_.Reserve(line.size());

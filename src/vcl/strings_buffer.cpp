@@ -67,9 +67,9 @@ void StringsBuffer::Reserve(std::size_t extra) {
 }
 
 void StringsBuffer::Remap(std::size_t capacity) {
-  void* mapped = data_ == nullptr
-                     ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
-                     : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
+  void* mapped = data_ == nullptr ? ::mmap(nullptr, capacity, PROT_READ | PROT_WRITE,
+                                           MAP_PRIVATE | MAP_ANONYMOUS, -1, 0)
+                                  : ::mremap(data_, capacity_, capacity, MREMAP_MAYMOVE);
   if (mapped == MAP_FAILED) throw std::bad_alloc();
   data_ = static_cast<char*>(mapped);
   capacity_ = capacity;

@@ -27,21 +27,21 @@ TEST(DisplayUnitTest, DecodesWellFormedUtf8AndReplacesEverythingElse) {
   const std::vector<UnitCase> cases = {
       {"A", 1, U'A'},
       {" ", 1, U' '},
-      {"\t", 1, kReplacementCharacter},             // control character
+      {"\t", 1, kReplacementCharacter},  // control character
       {std::string(1, '\0'), 1, kReplacementCharacter},
       {"\x7F", 1, kReplacementCharacter},
       {"\xC3\xA9", 2, U'\u00E9'},
       {"\xE2\x82\xAC", 3, U'\u20AC'},
       {"\xF0\x9F\x98\x80", 4, U'\U0001F600'},
-      {"\xC2\x85", 2, kReplacementCharacter},       // C1 control
-      {"\xC3", 1, kReplacementCharacter},           // cut short at the end
+      {"\xC2\x85", 2, kReplacementCharacter},  // C1 control
+      {"\xC3", 1, kReplacementCharacter},      // cut short at the end
       {"\xE2\x82", 1, kReplacementCharacter},
-      {"\xC3(", 1, kReplacementCharacter},          // continuation missing
-      {"\xC0\xAF", 1, kReplacementCharacter},       // overlong
-      {"\xE0\x80\xAF", 1, kReplacementCharacter},   // overlong
-      {"\xED\xA0\x80", 1, kReplacementCharacter},   // surrogate
+      {"\xC3(", 1, kReplacementCharacter},             // continuation missing
+      {"\xC0\xAF", 1, kReplacementCharacter},          // overlong
+      {"\xE0\x80\xAF", 1, kReplacementCharacter},      // overlong
+      {"\xED\xA0\x80", 1, kReplacementCharacter},      // surrogate
       {"\xF4\x90\x80\x80", 1, kReplacementCharacter},  // past U+10FFFF
-      {"\x80", 1, kReplacementCharacter},           // lone continuation
+      {"\x80", 1, kReplacementCharacter},              // lone continuation
       {"\xFF", 1, kReplacementCharacter},
   };
   for (const UnitCase& c : cases) {
@@ -62,12 +62,13 @@ TEST(DisplayUnitTest, StepsBackOverWholeUnits) {
       {"a\xC3\xA9", 3, 1},
       {"\xF0\x9F\x98\x80", 4, 0},
       {"\xE2\x82\xAC\xE2\x82\xAC", 6, 3},
-      {"a\x80\x80", 3, 2},   // stray continuation bytes are units of their own
+      {"a\x80\x80", 3, 2},     // stray continuation bytes are units of their own
       {"\xC3\xA9\xA9", 3, 2},  // one continuation too many
       {"\xE2\x82", 2, 1},
   };
   for (const Case& c : cases) {
-    EXPECT_EQ(vcl::PreviousUnitStart(c.bytes, c.from), c.expected) << testing::PrintToString(c.bytes);
+    EXPECT_EQ(vcl::PreviousUnitStart(c.bytes, c.from), c.expected)
+        << testing::PrintToString(c.bytes);
   }
 }
 
@@ -102,7 +103,10 @@ TEST(WrapIndexTest, BreaksAfterSpacesAndInsideWordsWiderThanTheView) {
       {"listing cells", "0xFF, 0x03, 0xE0, ", 12 * kFixedPerPixel, {0, 12}},
       {"empty line", "", 4 * kFixedPerPixel, {0}},
       {"narrower than one character", "abc", kFixedPerPixel / 2, {0, 1, 2}},
-      {"two-byte characters stay whole", "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4", 2 * kFixedPerPixel, {0, 4}},
+      {"two-byte characters stay whole",
+       "\xC3\xA4\xC3\xA4\xC3\xA4\xC3\xA4",
+       2 * kFixedPerPixel,
+       {0, 4}},
       {"invalid bytes are units of one", "\xFF\xFF\xFF", 2 * kFixedPerPixel, {0, 2}},
   };
   const vcl::GlyphAdvances advances = OnePixelEach();
@@ -136,8 +140,8 @@ TEST(WrapIndexTest, ScreenLinesCoverEveryLineInOrder) {
     std::size_t begin;
     std::size_t end;
   };
-  const std::vector<Expected> expected = {{0, 0, 5}, {0, 5, 9}, {1, 0, 0}, {2, 0, 2},
-                                          {3, 0, 5}, {3, 5, 10}};
+  const std::vector<Expected> expected = {{0, 0, 5}, {0, 5, 9}, {1, 0, 0},
+                                          {2, 0, 2}, {3, 0, 5}, {3, 5, 10}};
   ASSERT_EQ(index.VisualCount(), static_cast<std::int64_t>(expected.size()));
   for (std::size_t v = 0; v < expected.size(); ++v) {
     const vcl::VisualLine visual = index.Visual(static_cast<std::int64_t>(v));
@@ -153,8 +157,8 @@ TEST(WrapIndexTest, APositionAtABreakBelongsToTheScreenLineStartingThere) {
   vcl::WrapIndex index(lines);
   index.Rebuild(OnePixelEach(), vcl::WrapMode::Word, 5 * kFixedPerPixel);
   const std::vector<std::pair<vcl::TextPosition, std::int64_t>> cases = {
-      {{0, 0}, 0}, {{0, 4}, 0}, {{0, 5}, 1}, {{0, 9}, 1}, {{1, 0}, 2},
-      {{2, 0}, 3}, {{2, 5}, 4}, {{2, 10}, 4},
+      {{0, 0}, 0}, {{0, 4}, 0}, {{0, 5}, 1}, {{0, 9}, 1},
+      {{1, 0}, 2}, {{2, 0}, 3}, {{2, 5}, 4}, {{2, 10}, 4},
   };
   for (const auto& [position, visual] : cases) {
     EXPECT_EQ(index.VisualOf(position), visual) << position.line << ":" << position.offset;
@@ -196,7 +200,8 @@ TEST(WrapIndexTest, PenPositionsAlongALongUnwrappedLineAreExact) {
   // so a pen position off by one unit shows.
   const vcl::GlyphAdvances advances([](char32_t c) { return Fixed{c % 7 + 1}; });
   std::string line;
-  for (int i = 0; i < 5000; ++i) line += i % 11 == 0 ? std::string("\xC3\xA4") : std::string(1, char('a' + i % 26));
+  for (int i = 0; i < 5000; ++i)
+    line += i % 11 == 0 ? std::string("\xC3\xA4") : std::string(1, char('a' + i % 26));
   vcl::TStrings lines;
   lines.Add("short");
   lines.Add(line);
@@ -214,8 +219,8 @@ TEST(WrapIndexTest, PenPositionsAlongALongUnwrappedLineAreExact) {
   xAt[line.size()] = x;
   EXPECT_EQ(index.WidestLine(), x);
 
-  for (const std::size_t offset : {std::size_t{0}, std::size_t{100}, std::size_t{4097}, std::size_t{5300},
-                                   line.size()}) {
+  for (const std::size_t offset :
+       {std::size_t{0}, std::size_t{100}, std::size_t{4097}, std::size_t{5300}, line.size()}) {
     const vcl::PenPosition pen = index.PenBeforeOffset(1, offset);
     EXPECT_LE(pen.offset, offset);
     EXPECT_LT(offset - pen.offset, 4100u);

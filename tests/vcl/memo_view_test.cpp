@@ -14,6 +14,7 @@
 #include <QTest>
 #include <QTimer>
 #include <QVBoxLayout>
+#include <QWheelEvent>
 #include <cmath>
 #include <memory>
 #include <string>
@@ -56,7 +57,6 @@ std::unique_ptr<vcl::MemoView> ShownView(vcl::TStrings& lines) {
 
 class MemoViewTest : public ::testing::Test {
  protected:
-
   // Sizes the view so that its text area is `width` pixels wide and shows
   // `rows` whole lines.
   void SetTextArea(qreal width, int rows) {
@@ -79,7 +79,8 @@ class MemoViewTest : public ::testing::Test {
     QString text;
     for (int i = 0; i < lines_.Count(); ++i) {
       if (i > 0) text += '\n';
-      text += QString::fromUtf8(lines_.Strings(i).data(), static_cast<qsizetype>(lines_.Strings(i).size()));
+      text += QString::fromUtf8(lines_.Strings(i).data(),
+                                static_cast<qsizetype>(lines_.Strings(i).size()));
     }
     return text;
   }
@@ -111,7 +112,8 @@ TEST_F(MemoViewTest, WithoutWrappingLinesScrollSideways) {
   AddLines({"short", Row(1000)});
   ASSERT_EQ(view_->VisualLineCount(), 2);
   const qreal cell = CellWidth(view_->font());
-  const int expectedMaximum = static_cast<int>(std::ceil(1000 * cell)) + 2 * kMargin - view_->viewport()->width();
+  const int expectedMaximum =
+      static_cast<int>(std::ceil(1000 * cell)) + 2 * kMargin - view_->viewport()->width();
   EXPECT_NEAR(view_->horizontalScrollBar()->maximum(), expectedMaximum, 1);
 
   // Far along the line, past the first remembered pen positions.
@@ -200,7 +202,8 @@ TEST_F(MemoViewTest, SelectedTextJoinsLinesWithNewlinesAndGoesToTheClipboard) {
   view_->SetSelection({2, 3}, {0, 6});
   EXPECT_EQ(view_->SelectedText(), QString::fromUtf8("line\nsecond \xC3\xA9 line\nthi"));
   view_->CopyToClipboard();
-  EXPECT_EQ(QApplication::clipboard()->text(), QString::fromUtf8("line\nsecond \xC3\xA9 line\nthi"));
+  EXPECT_EQ(QApplication::clipboard()->text(),
+            QString::fromUtf8("line\nsecond \xC3\xA9 line\nthi"));
 
   view_->SetSelection({3, 0}, {3, 10});
   EXPECT_EQ(view_->SelectedText(), QString::fromUtf8("bad \xEF\xBF\xBD byte"));
@@ -242,7 +245,11 @@ TEST_F(MemoViewTest, KeysMoveTheCaretAndShiftExtendsTheSelection) {
       {"down", {0, 0}, Qt::Key_Down, Qt::NoModifier, {1, 0}, {1, 0}},
       {"up", {2, 0}, Qt::Key_Up, Qt::NoModifier, {1, 0}, {1, 0}},
       {"shift extends", {0, 2}, Qt::Key_Right, Qt::ShiftModifier, {0, 3}, {0, 2}},
-      {"shift extends by words", {0, 0}, Qt::Key_End, Qt::ShiftModifier | Qt::ControlModifier, {2, 5},
+      {"shift extends by words",
+       {0, 0},
+       Qt::Key_End,
+       Qt::ShiftModifier | Qt::ControlModifier,
+       {2, 5},
        {0, 0}},
   };
   for (const KeyCase& c : cases) {
@@ -275,6 +282,18 @@ TEST_F(MemoViewTest, PageKeysAndCtrlEndScrollTheView) {
   QTest::keyClick(view_.get(), Qt::Key_End, Qt::ControlModifier);
   EXPECT_EQ(view_->TopVisualLine(), 100 - 6);
   EXPECT_EQ(view_->verticalScrollBar()->value(), 100 - 6);
+}
+
+TEST_F(MemoViewTest, TheWheelAndTheScrollBarMoveTheView) {
+  WrapEveryTenCells(6);
+  for (int i = 0; i < 100; ++i) lines_.Add("line " + std::to_string(i));
+  QWheelEvent down(QPointF(10, 10), view_->viewport()->mapToGlobal(QPointF(10, 10)), QPoint(),
+                   QPoint(0, -120), Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+  QApplication::sendEvent(view_->viewport(), &down);
+  EXPECT_EQ(view_->TopVisualLine(), QApplication::wheelScrollLines());
+  view_->verticalScrollBar()->setValue(57);
+  EXPECT_EQ(view_->TopVisualLine(), 57);
+  EXPECT_EQ(view_->PositionAt(QPoint(kMargin, 1)).line, 57);
 }
 
 void SendMouse(QWidget* widget, QEvent::Type type, QPointF pos, Qt::MouseButtons buttons,
@@ -323,7 +342,9 @@ TEST_F(MemoViewTest, BytesThatAreNotUtf8AreShownAsReplacementCharacters) {
     std::string shownAs;
   };
   const std::vector<Case> cases = {
-      {"a\xFF" "b", "a" + replacement + "b"},
+      {"a\xFF"
+       "b",
+       "a" + replacement + "b"},
       {"cut \xC3", "cut " + replacement},
       {"\xE2\x82x", replacement + replacement + "x"},
       {"tab\there", "tab" + replacement + "here"},
@@ -344,7 +365,9 @@ TEST_F(MemoViewTest, BytesThatAreNotUtf8AreShownAsReplacementCharacters) {
   otherLines.Clear();
   otherLines.Add("ab");
   lines_.Clear();
-  lines_.Add("a\xFF" "b");
+  lines_.Add(
+      "a\xFF"
+      "b");
   EXPECT_NE(Rendered(*view_), Rendered(*other)) << "different text rendered alike";
 }
 
@@ -363,7 +386,8 @@ TEST_F(MemoViewTest, ContextMenuOffersCopyAndSelectAll) {
     menu->actions().last()->trigger();
     menu->close();
   });
-  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5), view_->viewport()->mapToGlobal(QPoint(5, 5)));
+  QContextMenuEvent event(QContextMenuEvent::Mouse, QPoint(5, 5),
+                          view_->viewport()->mapToGlobal(QPoint(5, 5)));
   QApplication::sendEvent(view_->viewport(), &event);
   EXPECT_EQ(offered, (QStringList{"&Copy", "Select &All"}));
   EXPECT_EQ(enabled, (std::vector<bool>{false, true}));

@@ -51,10 +51,12 @@ TEST(TStringsTest, KeepsEveryLineByteForByte) {
 TEST(TStringsTest, KeepsLinesWhileTheBufferGrowsManyTimes) {
   vcl::TStrings strings;
   std::vector<std::string> lines;
-  for (int i = 0; i < 3000; ++i) lines.push_back(std::string(static_cast<std::size_t>(i % 700), char('a' + i % 26)));
+  for (int i = 0; i < 3000; ++i)
+    lines.push_back(std::string(static_cast<std::size_t>(i % 700), char('a' + i % 26)));
   AddAll(strings, lines);
   ASSERT_EQ(strings.Count(), 3000);
-  for (int i = 0; i < strings.Count(); ++i) ASSERT_EQ(strings.Strings(i), lines[static_cast<std::size_t>(i)]);
+  for (int i = 0; i < strings.Count(); ++i)
+    ASSERT_EQ(strings.Strings(i), lines[static_cast<std::size_t>(i)]);
 }
 
 TEST(TStringsTest, AddingOneOfItsOwnLinesCopiesItBeforeTheBufferMoves) {
@@ -81,7 +83,8 @@ TEST(TStringsTest, ClearEmptiesAndTheListCanBeFilledAgain) {
 TEST(TStringsTest, IndexOutsideTheLinesThrows) {
   vcl::TStrings strings;
   strings.Add("only");
-  for (const int index : {-1, 1, 1000}) EXPECT_THROW(strings.Strings(index), std::out_of_range) << index;
+  for (const int index : {-1, 1, 1000})
+    EXPECT_THROW(strings.Strings(index), std::out_of_range) << index;
 }
 
 // Records how often the handler ran and how many lines it saw each time.
@@ -120,7 +123,7 @@ TEST(TStringsTest, NothingIsReportedWhenNothingChanged) {
   ChangeLog log(strings);
   strings.BeginUpdate();
   strings.EndUpdate();
-  strings.Clear();  // already empty
+  strings.Clear();      // already empty
   strings.EndUpdate();  // without a matching BeginUpdate
   EXPECT_TRUE(log.counts.empty());
 }
