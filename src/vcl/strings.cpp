@@ -44,6 +44,19 @@ void TStrings::Clear() {
   Changed();
 }
 
+void TStrings::TakeFrom(TStrings& source) {
+  const bool sourceHadLines = !source.ends_.empty();
+  if (&source == this || (ends_.empty() && !sourceHadLines)) return;
+  bytes_ = std::exchange(source.bytes_, StringsBuffer{});
+  ends_ = std::exchange(source.ends_, std::vector<std::size_t>{});
+  ++generation_;
+  Changed();
+  if (sourceHadLines) {
+    ++source.generation_;
+    source.Changed();
+  }
+}
+
 std::string_view TStrings::Strings(int index) const {
   if (index < 0 || index >= Count()) {
     throw std::out_of_range("Line index " + std::to_string(index) + " is outside the " +

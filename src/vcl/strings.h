@@ -34,6 +34,9 @@ class TStrings {
 
   void Add(std::string_view line);
   void Clear();
+  // Replaces all lines with those of `source`, which is left empty, without
+  // copying a byte: a listing built aside can be shown at no cost.
+  void TakeFrom(TStrings& source);
 
   int Count() const { return static_cast<int>(ends_.size()); }
   // Throws std::out_of_range for an index outside 0..Count()-1.
@@ -53,9 +56,9 @@ class TStrings {
   // it cannot be written; the earlier file at `path` is then left untouched.
   void SaveToFile(const std::string& path) const;
 
-  // Increases whenever lines are removed. Appending keeps it, so a reader
-  // that has looked at the first N lines of one generation only needs to look
-  // at the lines after them.
+  // Increases whenever lines are removed or replaced. Appending keeps it, so
+  // a reader that has looked at the first N lines of one generation only
+  // needs to look at the lines after them.
   std::uint64_t Generation() const { return generation_; }
 
   // Calls `handler` after every reported change, until the returned

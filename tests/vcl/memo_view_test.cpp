@@ -195,6 +195,20 @@ TEST_F(MemoViewTest, AppendingKeepsTheViewAndClearingStartsOver) {
   EXPECT_EQ(view_->VisualLineCount(), 1);
 }
 
+TEST_F(MemoViewTest, ShowsAListingTakenFromAnotherList) {
+  WrapEveryTenCells();
+  for (int i = 0; i < 50; ++i) lines_.Add(Row(25));
+  view_->ScrollToVisualLine(40);
+  view_->SetSelection({3, 6}, {7, 12});
+  vcl::TStrings built;
+  built.Add("BMP File Size = 100 x 1");
+  built.Add(Row(100));
+  lines_.TakeFrom(built);
+  EXPECT_EQ(view_->VisualLineCount(), 1 + 10);
+  EXPECT_EQ(view_->TopVisualLine(), 0);
+  EXPECT_FALSE(view_->HasSelection());
+}
+
 TEST_F(MemoViewTest, SelectedTextJoinsLinesWithNewlinesAndGoesToTheClipboard) {
   AddLines({"first line", "second \xC3\xA9 line", "third", "bad \xFF byte"});
   view_->SetSelection({0, 6}, {2, 3});

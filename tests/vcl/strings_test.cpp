@@ -80,6 +80,30 @@ TEST(TStringsTest, ClearEmptiesAndTheListCanBeFilledAgain) {
   EXPECT_EQ(strings.Text(), "again\r\n");
 }
 
+TEST(TStringsTest, TakeFromMovesEveryLineAndReportsBothSides) {
+  vcl::TStrings shown;
+  shown.Add("old listing");
+  const std::uint64_t shownGeneration = shown.Generation();
+  vcl::TStrings built;
+  AddAll(built, kOddLines);
+  std::vector<int> shownCounts;
+  std::vector<int> builtCounts;
+  auto shownSubscription = shown.OnChange([&] { shownCounts.push_back(shown.Count()); });
+  auto builtSubscription = built.OnChange([&] { builtCounts.push_back(built.Count()); });
+
+  shown.TakeFrom(built);
+  EXPECT_EQ(shown.Text(), Joined(kOddLines));
+  EXPECT_EQ(built.Count(), 0);
+  EXPECT_EQ(built.TextLength(), 0u);
+  EXPECT_NE(shown.Generation(), shownGeneration);
+  EXPECT_EQ(shownCounts, std::vector<int>{static_cast<int>(kOddLines.size())});
+  EXPECT_EQ(builtCounts, std::vector<int>{0});
+
+  built.Add("reusable");
+  EXPECT_EQ(built.Text(), "reusable\r\n");
+  EXPECT_EQ(shown.Text(), Joined(kOddLines));
+}
+
 TEST(TStringsTest, IndexOutsideTheLinesThrows) {
   vcl::TStrings strings;
   strings.Add("only");
