@@ -8,6 +8,10 @@ enum class TMsgDlgType { mtWarning, mtInformation };
 // The program's message boxes only ever ask the user to acknowledge.
 enum class TMsgDlgBtn { mbOK };
 
+inline constexpr TMsgDlgType mtWarning = TMsgDlgType::mtWarning;
+inline constexpr TMsgDlgType mtInformation = TMsgDlgType::mtInformation;
+inline constexpr TMsgDlgBtn mbOK = TMsgDlgBtn::mbOK;
+
 // A modal box with `message`, the caption and icon of `type` ("Warning" with
 // an exclamation mark, "Information" with an "i") and one OK button, which
 // Enter and Esc also press. Centred on the screen.

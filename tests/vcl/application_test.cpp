@@ -154,12 +154,12 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         BoxCase{"Warning",
                 [](const std::string& text) {
-                  vcl::MessageDlg(text, vcl::TMsgDlgType::mtWarning, vcl::TMsgDlgBtn::mbOK);
+                  vcl::MessageDlg(text, vcl::mtWarning, vcl::mbOK);
                 },
                 "Warning", QMessageBox::Warning},
         BoxCase{"Information",
                 [](const std::string& text) {
-                  vcl::MessageDlg(text, vcl::TMsgDlgType::mtInformation, vcl::TMsgDlgBtn::mbOK);
+                  vcl::MessageDlg(text, vcl::mtInformation, vcl::mbOK);
                 },
                 "Information", QMessageBox::Information},
         BoxCase{"Plain", [](const std::string& text) { vcl::ShowMessage(text); }, "Vcl_layer_test",

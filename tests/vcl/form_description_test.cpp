@@ -235,4 +235,21 @@ INSTANTIATE_TEST_SUITE_P(
                    "test.dfm, line 14: Item1.OnClick: expected a name"}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
+// A form whose description is missing from the program's resources.
+class FormWithoutDescription : public vcl::TForm {
+ public:
+  FormWithoutDescription() : vcl::TForm(nullptr) {
+    InitForm(QStringLiteral(":/forms/missing.dfm"), vcl::FormBindings{"TFormWithoutDescription", {}, {}});
+  }
+};
+
+TEST(FormBuilder, MissingDescriptionStopsTheForm) {
+  try {
+    FormWithoutDescription form;
+    FAIL() << "built";
+  } catch (const vcl::EFormDescriptionError& error) {
+    EXPECT_EQ(error.Message(), "The form description :/forms/missing.dfm cannot be read");
+  }
+}
+
 }  // namespace
