@@ -55,10 +55,14 @@ void UnpackMaskedRows(std::span<const std::uint8_t> file, const PictureFormat& f
   const ChannelScale green(format.masks.green);
   const ChannelScale blue(format.masks.blue);
   if (red.IsWholeByte() && green.IsWholeByte() && blue.IsWholeByte()) {
-    ConvertRows(file, format, image, [&](const std::uint8_t* in, std::uint32_t x) {
+    // Shifts held by value: the byte stores of the rows could alias them.
+    const int blueShift = blue.Shift();
+    const int greenShift = green.Shift();
+    const int redShift = red.Shift();
+    ConvertRows(file, format, image, [=](const std::uint8_t* in, std::uint32_t x) {
       const std::uint32_t pixel = LoadPixel<kBytes>(in + x * kBytes);
-      return ((pixel >> blue.Shift()) & 0xFF) | (((pixel >> green.Shift()) & 0xFF) << 8) |
-             (((pixel >> red.Shift()) & 0xFF) << 16);
+      return ((pixel >> blueShift) & 0xFF) | (((pixel >> greenShift) & 0xFF) << 8) |
+             (((pixel >> redShift) & 0xFF) << 16);
     });
     return;
   }
