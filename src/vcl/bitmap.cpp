@@ -2,6 +2,7 @@
 
 #include <QPainter>
 #include <cstring>
+#include <vector>
 
 #include "bmp/file_bytes.h"
 #include "vcl/sysutils.h"
@@ -30,18 +31,30 @@ const std::uint8_t* TBitmap::ScanLine(std::int32_t row) const {
 }
 
 void TBitmap::Draw(QPainter& painter, const QRect& fitted) const {
-  if (Empty()) return;
-  if (shown_.isNull()) {
-    QImage copy(image_.Width(), image_.Height(), QImage::Format_BGR888);
-    if (copy.isNull()) return;  // no memory for the screen's copy: the view stays blank
-    const auto rowBytes = static_cast<std::size_t>(image_.Width()) * 3;
-    for (std::int32_t row = 0; row < image_.Height(); ++row) {
-      std::memcpy(copy.scanLine(row), image_.ScanLine(row), rowBytes);
-    }
-    shown_ = std::move(copy);
+  if (Empty() || fitted.isEmpty()) return;
+  if (shown_.size() != fitted.size()) shown_ = Sampled(fitted.size());
+  painter.drawImage(fitted.topLeft(), shown_);
+}
+
+QImage TBitmap::Sampled(QSize size) const {
+  QImage sampled(size, QImage::Format_BGR888);
+  if (sampled.isNull()) return sampled;  // no memory: nothing is drawn
+  const std::int64_t width = image_.Width();
+  const std::int64_t height = image_.Height();
+  std::vector<std::int64_t> columns(static_cast<std::size_t>(size.width()));
+  for (int x = 0; x < size.width(); ++x) {
+    columns[static_cast<std::size_t>(x)] = 3 * ((2 * x + 1) * width / (2 * size.width()));
   }
-  painter.setRenderHint(QPainter::SmoothPixmapTransform, false);
-  painter.drawImage(fitted, shown_);
+  for (int y = 0; y < size.height(); ++y) {
+    const auto row = static_cast<std::int32_t>((2 * std::int64_t{y} + 1) * height / (2 * size.height()));
+    const std::uint8_t* source = image_.ScanLine(row);
+    std::uint8_t* target = sampled.scanLine(y);
+    for (const std::int64_t column : columns) {
+      std::memcpy(target, source + column, 3);
+      target += 3;
+    }
+  }
+  return sampled;
 }
 
 }  // namespace vcl

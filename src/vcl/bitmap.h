@@ -24,12 +24,18 @@ class TBitmap : public TGraphic {
   // Throws EInvalidGraphic for a row outside the picture.
   const std::uint8_t* ScanLine(std::int32_t row) const;
 
-  // Scaled to `fitted` without smoothing, as pixels are.
+  // Scaled to `fitted` without smoothing: each pixel on the screen takes the
+  // colour of the picture's pixel under its centre.
   void Draw(QPainter& painter, const QRect& fitted) const override;
 
  private:
+  // The picture sampled to `size`.
+  QImage Sampled(QSize size) const;
+
   bmp::Image image_;
-  mutable QImage shown_;  // made on the first Draw
+  // The last picture drawn, at the size it was drawn; a picture of many
+  // megabytes is never copied whole for the screen.
+  mutable QImage shown_;
 };
 
 }  // namespace vcl

@@ -202,6 +202,39 @@ TEST(Image, ScalesABitmapWithoutSmoothing) {
   EXPECT_EQ(shown.pixelColor(50, 14).name().toStdString(), "#ffffff");  // above the picture
 }
 
+TEST(Image, EveryScreenPixelTakesThePicturePixelUnderItsCentre) {
+  ScratchDir dir;
+  const BgrPicture picture = PatternPicture(7, 5);
+  WriteBytes(dir / "pattern.bmp", Encode24BitBmp(picture));
+  struct Case {
+    QSize view;
+    std::vector<int> columns;  // the picture's column under each screen column
+    std::vector<int> rows;
+  };
+  const Case cases[] = {
+      {QSize(14, 10), {0, 0, 1, 1, 2, 2, 3, 3, 4, 4, 5, 5, 6, 6}, {0, 0, 1, 1, 2, 2, 3, 3, 4, 4}},
+      {QSize(3, 2), {1, 3, 5}, {1, 3}},
+      {QSize(7, 5), {0, 1, 2, 3, 4, 5, 6}, {0, 1, 2, 3, 4}},
+  };
+  for (const Case& c : cases) {
+    vcl::TForm form(nullptr);
+    auto& image = static_cast<vcl::TImage&>(form.Adopt(std::make_unique<vcl::TImage>(&form)));
+    image.SetParent(&form);
+    image.SetBounds(0, 0, c.view.width(), c.view.height());
+    image.SetStretch(true);
+    image.Picture->LoadFromFile((dir / "pattern.bmp").string());
+    const QImage shown = Render(image);
+    for (int y = 0; y < c.view.height(); ++y) {
+      for (int x = 0; x < c.view.width(); ++x) {
+        const testing_support::Bgr pixel = picture.At(c.columns[static_cast<std::size_t>(x)],
+                                                      c.rows[static_cast<std::size_t>(y)]);
+        EXPECT_EQ(shown.pixelColor(x, y), QColor(pixel.red, pixel.green, pixel.blue))
+            << c.view.width() << "x" << c.view.height() << " at " << x << "," << y;
+      }
+    }
+  }
+}
+
 TEST(Image, DrawsAnIconAtItsOwnSizeAtTheTopLeftOfItsPlace) {
   ScratchDir dir;
   WriteIcon(dir / "icon.ico", 16);
