@@ -127,6 +127,16 @@ const Refusal kHeaderRefusals[] = {
        });
      },
      Kind::Malformed, "RLE24 compression needs 24 bits per pixel, not 8"},
+    {"RleTopDown",
+     [] {
+       return Built([](BmpSpec& s) {
+         s.height = -2;
+         s.bitCount = 8;
+         s.compression = 1;
+         s.pixels = {2, 0, 0, 0, 2, 0, 0, 1};
+       });
+     },
+     Kind::Malformed, "RLE-compressed but stored top-down"},
     {"BitfieldsWithTwentyFourBits",
      [] {
        return Built([](BmpSpec& s) {
