@@ -92,9 +92,23 @@ struct ShownView {
   vcl::MemoView view{lines};
 };
 
+// The line store alone: the part of the above that is copying bytes in.
+void BM_AppendListingWithoutView(benchmark::State& state) {
+  const auto& listing = CachedListing(static_cast<int>(state.range(0)));
+  vcl::TStrings lines;
+  for (auto _ : state) {
+    lines.Clear();
+    lines.BeginUpdate();
+    for (const std::string& line : listing) lines.Add(line);
+    lines.EndUpdate();
+  }
+}
+BENCHMARK(BM_AppendListingWithoutView)->ArgName("side")->Arg(4096)->Unit(benchmark::kMillisecond);
+
 void BM_AppendListingAndFirstPaint(benchmark::State& state) {
   const auto& listing = CachedListing(static_cast<int>(state.range(0)));
   ShownView shown(static_cast<vcl::WrapMode>(state.range(1)));
+  const double emptyMegabytes = ResidentMegabytes();
   for (auto _ : state) {
     shown.lines.Clear();
     shown.Fill(listing);
@@ -102,7 +116,8 @@ void BM_AppendListingAndFirstPaint(benchmark::State& state) {
   }
   state.counters["listing_MB"] = static_cast<double>(ListingBytes(listing)) / (1 << 20);
   state.counters["screen_lines"] = static_cast<double>(shown.view.VisualLineCount());
-  state.counters["rss_MB"] = ResidentMegabytes();
+  // What holding the listing adds to the program: the lines and the index.
+  state.counters["held_MB"] = ResidentMegabytes() - emptyMegabytes;
 }
 BENCHMARK(BM_AppendListingAndFirstPaint)
     ->ArgNames({"side", "nowrap"})
