@@ -30,7 +30,8 @@ namespace vcl {
 // Users select with the mouse (drag, double-click for a word, shift-click to
 // extend) and the keyboard (arrows, Home/End, PgUp/PgDn, Ctrl for words and
 // the whole text, Shift to extend), copy with Ctrl+C or the context menu, and
-// select everything with Ctrl+A. `lines` must outlive the view.
+// select everything with Ctrl+A. `lines` must outlive every use of the view;
+// destroying the view does not touch them.
 class MemoView : public QAbstractScrollArea {
   Q_OBJECT
 
@@ -52,7 +53,8 @@ class MemoView : public QAbstractScrollArea {
   bool HasSelection() const { return anchor_ != caret_; }
   void SetSelection(TextPosition anchor, TextPosition caret);
   void SelectAll();
-  // The selected text decoded for the clipboard, lines joined with "\n".
+  // The selected text decoded for the clipboard, lines joined with "\n":
+  // bytes that are not UTF-8 become U+FFFD, control characters stay.
   QString SelectedText() const;
   void CopyToClipboard() const;
 

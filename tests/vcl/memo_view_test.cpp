@@ -210,7 +210,7 @@ TEST_F(MemoViewTest, ShowsAListingTakenFromAnotherList) {
 }
 
 TEST_F(MemoViewTest, SelectedTextJoinsLinesWithNewlinesAndGoesToTheClipboard) {
-  AddLines({"first line", "second \xC3\xA9 line", "third", "bad \xFF byte"});
+  AddLines({"first line", "second \xC3\xA9 line", "third", "bad \xFF byte", "a\tb"});
   view_->SetSelection({0, 6}, {2, 3});
   EXPECT_EQ(view_->SelectedText(), QString::fromUtf8("line\nsecond \xC3\xA9 line\nthi"));
   view_->SetSelection({2, 3}, {0, 6});
@@ -221,6 +221,8 @@ TEST_F(MemoViewTest, SelectedTextJoinsLinesWithNewlinesAndGoesToTheClipboard) {
 
   view_->SetSelection({3, 0}, {3, 10});
   EXPECT_EQ(view_->SelectedText(), QString::fromUtf8("bad \xEF\xBF\xBD byte"));
+  view_->SetSelection({4, 0}, {4, 3});
+  EXPECT_EQ(view_->SelectedText(), "a\tb");
 }
 
 TEST_F(MemoViewTest, CtrlASelectsEverythingAndCtrlCCopiesIt) {
