@@ -22,7 +22,8 @@ namespace vcl {
 // once, when the outermost bracket closes, so a view relays itself out once for
 // a whole batch of lines.
 //
-// A std::string_view from Strings() stays valid until the next Add or Clear.
+// A std::string_view from Strings() stays valid until the next Add, Clear or
+// TakeFrom.
 class TStrings {
  public:
   class Subscription;
