@@ -15,6 +15,17 @@ using Kind = DecodeError::Kind;
 
 constexpr std::size_t kFileHeaderSize = 14;
 
+// The versions of the bitmap header, told apart by its size.
+enum class HeaderKind {
+  Os2Core,  // 12 bytes, 16-bit dimensions, 3-byte palette entries
+  Os2V2,    // 16 to 64 bytes; the fields it cuts off count as zero
+  Info,     // 40 bytes; bit masks, if any, follow it
+  InfoV2,   // 52 bytes, with red, green and blue masks
+  InfoV3,   // 56 bytes, adds an alpha mask
+  InfoV4,   // 108 bytes, adds colour space fields
+  InfoV5,   // 124 bytes, adds rendering intent and colour profile
+};
+
 // The compression field, named by what it means in the header family that
 // wrote it: OS/2 2.x gives 3 and 4 other meanings than Windows does.
 enum class Compression {
@@ -46,6 +57,12 @@ struct InfoHeader {
   BitMasks masks;
   std::size_t end = 0;  // offset just past the header and any bit masks after it
 };
+
+// Bit-field compressions give their channels by masks, inside the larger
+// headers or after the 40-byte one.
+bool CarriesMasks(Compression compression) {
+  return compression == Compression::Bitfields || compression == Compression::AlphaBitfields;
+}
 
 [[noreturn]] void Fail(Kind kind, const std::string& reason) { throw DecodeError(kind, reason); }
 
@@ -125,8 +142,7 @@ InfoHeader ReadInfoHeader(std::span<const std::uint8_t> file) {
   info.compression = ClassifyCompression(info.kind, info.compressionCode);
   info.end = kFileHeaderSize + info.size;
 
-  const bool hasMasks =
-      info.compression == Compression::Bitfields || info.compression == Compression::AlphaBitfields;
+  const bool hasMasks = CarriesMasks(info.compression);
   if (hasMasks && info.kind == HeaderKind::Info) {
     const std::size_t maskBytes = info.compression == Compression::AlphaBitfields ? 16 : 12;
     ByteReader masks(file.subspan(info.end), "the bit masks after the bitmap header");
@@ -264,8 +280,9 @@ void CheckRowsPresent(std::span<const std::uint8_t> file, PictureFormat& format)
   const std::uint64_t rows = static_cast<std::uint64_t>(format.height);
   const auto body = CheckedMul(stride, rows - 1);
   const auto needed = body ? CheckedAdd(*body, rowBytes) : std::nullopt;
-  if (!needed)
+  if (!needed) {
     Fail(Kind::TooLarge, "the picture's rows would take more bytes than a file can hold");
+  }
   const std::uint64_t available = file.size() - format.pixelOffset;
   if (*needed > available) {
     const std::uint64_t present = available < rowBytes ? 0 : (available - rowBytes) / stride + 1;
@@ -293,7 +310,6 @@ PictureFormat ReadPictureFormat(std::span<const std::uint8_t> file, const Decode
   CheckBitCount(info.bitCount);
 
   PictureFormat format;
-  format.header = info.kind;
   format.bitCount = info.bitCount;
   format.encoding = EncodingOf(info);
   CheckDimensions(info, limits);
@@ -307,9 +323,7 @@ PictureFormat ReadPictureFormat(std::span<const std::uint8_t> file, const Decode
   }
 
   if (format.encoding == Encoding::Masked) {
-    const bool explicitMasks = info.compression == Compression::Bitfields ||
-                               info.compression == Compression::AlphaBitfields;
-    format.masks = explicitMasks ? info.masks : DefaultMasks(info.bitCount);
+    format.masks = CarriesMasks(info.compression) ? info.masks : DefaultMasks(info.bitCount);
     CheckBitMasks(format.masks, info.bitCount);
   }
 

@@ -8,17 +8,6 @@
 
 namespace bmp {
 
-// The versions of the bitmap header, told apart by its size.
-enum class HeaderKind {
-  Os2Core,  // 12 bytes, 16-bit dimensions, 3-byte palette entries
-  Os2V2,    // 16 to 64 bytes; the fields it cuts off count as zero
-  Info,     // 40 bytes; bit masks, if any, follow it
-  InfoV2,   // 52 bytes, with red, green and blue masks
-  InfoV3,   // 56 bytes, adds an alpha mask
-  InfoV4,   // 108 bytes, adds colour space fields
-  InfoV5,   // 124 bytes, adds rendering intent and colour profile
-};
-
 // How the pixels are stored, once header kind, bit count and compression
 // have been reconciled.
 enum class Encoding {
@@ -52,7 +41,6 @@ struct PaletteLayout {
 // every offset lies inside the file and, for an uncompressed picture, so does
 // every byte of every row.
 struct PictureFormat {
-  HeaderKind header = HeaderKind::Info;
   std::int32_t width = 0;
   std::int32_t height = 0;  // number of rows, always positive
   RowOrder order = RowOrder::BottomUp;
