@@ -29,30 +29,30 @@ std::string FileNameLine(std::string_view fileName);
 std::string SizeLine(std::int32_t width, std::int32_t height);
 std::string LayoutLine(std::string_view layoutName);
 
-// Hands the listing of `bitmap` to `emit` one line at a time, top row first:
+// Hands the listing of `bitmap` to `sink` one line at a time, top row first:
 // three header lines, an empty line, then one line per pixel row. A bitmap
 // whose width or height is not positive gives no lines at all.
 //
 // `Bitmap` offers Width(), Height() and ScanLine(row) (the row's 24-bit pixel
-// bytes, row 0 at the top). `emit` takes a std::string_view that is valid only
+// bytes, row 0 at the top). `sink` takes a std::string_view that is valid only
 // during the call.
 template <class Bitmap, class LineSink>
 void BuildHexListing(std::string_view fileName, std::uint8_t code, std::string_view layoutName,
-                     const Bitmap& bitmap, LineSink&& emit) {
+                     const Bitmap& bitmap, LineSink&& sink) {
   const std::int32_t width = bitmap.Width();
   const std::int32_t height = bitmap.Height();
   if (width <= 0 || height <= 0) return;
 
-  emit(std::string_view(FileNameLine(fileName)));
-  emit(std::string_view(SizeLine(width, height)));
-  emit(std::string_view(LayoutLine(layoutName)));
-  emit(std::string_view());
+  sink(std::string_view(FileNameLine(fileName)));
+  sink(std::string_view(SizeLine(width, height)));
+  sink(std::string_view(LayoutLine(layoutName)));
+  sink(std::string_view());
 
   const PixelPacker packer = PixelPacker::For(code);
   std::string line(RowLineCapacity(width), '\0');
   for (std::int32_t y = 0; y < height; ++y) {
     const char* end = FormatRowLine(bitmap.ScanLine(y), width, packer, line.data());
-    emit(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
+    sink(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
   }
 }
 

@@ -220,7 +220,7 @@ TEST_F(Bmp2hexTest, BadInputsFailWithAReasonAndNeverCrash) {
   const std::pair<const char*, std::string> cases[] = {
       {"truncated.bmp", std::string(valid.begin(), valid.begin() + 100)},
       {"header only.bmp", std::string(valid.begin(), valid.begin() + 30)},
-      {"foreign.bmp", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 19)},
+      {"foreign.bmp", std::string("GIF89a\x01\x00\x01\x00\x00\x00\x00;", 14)},
       {"text.txt", std::string("hello, world\n")},
       {"huge claim.bmp", std::string(hugeClaim.begin(), hugeClaim.end())},
   };
