@@ -1,11 +1,11 @@
 #include "bmp/file_bytes.h"
 
-#include "bmp/large_buffer.h"
-
 #include <cerrno>
 #include <cstdio>
 #include <memory>
 #include <system_error>
+
+#include "core/large_buffer.h"
 
 namespace bmp {
 namespace {
@@ -39,7 +39,7 @@ std::vector<std::uint8_t> ReadFileBytes(const std::filesystem::path& path) {
   if (size < 0 || std::fseek(stream.get(), 0, SEEK_SET) != 0) FailWithErrno(path);
 
   std::vector<std::uint8_t> bytes;
-  ResizeLargeBuffer(bytes, static_cast<std::size_t>(size));
+  core::ResizeLargeBuffer(bytes, static_cast<std::size_t>(size));
   const std::size_t filled = std::fread(bytes.data(), 1, bytes.size(), stream.get());
   if (std::ferror(stream.get())) FailWithErrno(path);
   bytes.resize(filled);

@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
-#include "bmp/large_buffer.h"
+#include "core/large_buffer.h"
 
 namespace bmp {
 
@@ -19,7 +19,7 @@ class ImageBuilder {
     image.width_ = width;
     image.height_ = height;
     image.stride_ = static_cast<std::ptrdiff_t>(width) * 3;
-    ResizeLargeBuffer(image.storage_,
+    core::ResizeLargeBuffer(image.storage_,
                       static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height));
     return image;
   }

@@ -13,9 +13,6 @@ constexpr int kAllConverted = 0;
 constexpr int kSomeFailed = 1;
 constexpr int kUsageError = 2;
 
-// Large enough that row lines of wide pictures leave in few system calls.
-constexpr std::size_t kStandardOutputBuffer = std::size_t{1} << 20;
-
 void ReportFailure(const std::string& input, const std::string& reason) {
   std::fprintf(stderr, "bmp2hex: %s: %s\n", input.c_str(), reason.c_str());
 }
@@ -50,10 +47,6 @@ int Convert(const cli::Options& options) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // The C library would ignore the size without a buffer of our own; static so
-  // that it outlives the final flush at exit.
-  static char stdoutBuffer[kStandardOutputBuffer];
-  std::setvbuf(stdout, stdoutBuffer, _IOFBF, sizeof stdoutBuffer);
   try {
     const cli::Options options = cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
     switch (options.action) {

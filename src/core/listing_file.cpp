@@ -6,16 +6,26 @@
 #include <system_error>
 #include <utility>
 
+#include "core/large_buffer.h"
+
 namespace core {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Large enough that a row line of a wide picture goes out in few writes.
-constexpr std::size_t kStreamBufferSize = std::size_t{1} << 20;
+// Large enough that a few system calls carry a whole listing, small enough
+// that two of them cost nothing worth noting.
+constexpr std::size_t kChunkSize = std::size_t{4} << 20;
 constexpr int kTemporaryNameAttempts = 100;
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
+
+// The errno of a failed write, 0 when every byte went out.
+int WriteAll(std::FILE* stream, const std::uint8_t* bytes, std::size_t size) {
+  errno = 0;
+  if (std::fwrite(bytes, 1, size, stream) == size) return 0;
+  return errno != 0 ? errno : EIO;
+}
 
 // The file that writing to `target` must end up in: a symbolic link is
 // followed so that the link survives and its target gets the listing.
@@ -34,21 +44,32 @@ bool IsReplaceable(const fs::path& target) {
   return !fs::exists(status) || fs::is_regular_file(status);
 }
 
-struct OpenedFile {
+}  // namespace
+
+struct AtomicListingFile::Opened {
   std::FILE* stream = nullptr;
-  fs::path path;
+  fs::path target;     // where the listing ends up, links followed
+  fs::path temporary;  // empty when the target itself was opened
 };
+
+namespace {
 
 // Creates a new, uniquely named file beside `target`; "x" refuses to open a
 // file that already exists, so a name can never be shared with another writer.
-OpenedFile CreateTemporaryBeside(const fs::path& target) {
+// It takes the permissions of the file it is to replace.
+std::pair<std::FILE*, fs::path> CreateTemporaryBeside(const fs::path& target) {
   std::random_device seed;
   std::mt19937_64 random(seed());
   int lastError = 0;
   for (int attempt = 0; attempt < kTemporaryNameAttempts; ++attempt) {
     fs::path candidate = target;
     candidate += ".tmp-" + std::to_string(random() % 1000000000u);
-    if (std::FILE* stream = std::fopen(candidate.c_str(), "wbx")) return {stream, candidate};
+    if (std::FILE* stream = std::fopen(candidate.c_str(), "wbx")) {
+      std::error_code ignored;
+      const fs::file_status existing = fs::status(target, ignored);
+      if (fs::exists(existing)) fs::permissions(candidate, existing.permissions(), ignored);
+      return {stream, candidate};
+    }
     lastError = errno;
     if (lastError != EEXIST) break;
   }
@@ -67,48 +88,87 @@ ListingFileError::ListingFileError(Stage stage, std::filesystem::path path,
 CrlfLineWriter::CrlfLineWriter(std::FILE* stream, std::filesystem::path nameForErrors)
     : stream_(stream), name_(std::move(nameForErrors)) {}
 
+CrlfLineWriter::~CrlfLineWriter() { Abandon(); }
+
+void CrlfLineWriter::Abandon() noexcept {
+  if (pending_.valid()) pending_.wait();
+  pending_ = {};
+  chunkUsed_ = 0;
+}
+
 void CrlfLineWriter::WriteLine(std::string_view line) {
-  errno = 0;
-  if (std::fwrite(line.data(), 1, line.size(), stream_) != line.size() ||
-      std::fwrite("\r\n", 1, 2, stream_) != 2) {
-    Fail();
+  const std::size_t needed = line.size() + 2;
+  if (chunkUsed_ + needed > chunk_.size()) {
+    HandOff();
+    if (needed > kChunkSize) {
+      // A line longer than a chunk goes out on its own rather than being
+      // copied into a chunk of its size.
+      AwaitPending();
+      const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
+      const std::uint8_t crlf[] = {'\r', '\n'};
+      int error = WriteAll(stream_, bytes, line.size());
+      if (error == 0) error = WriteAll(stream_, crlf, sizeof crlf);
+      if (error != 0) throw ListingFileError(ListingFileError::Stage::Write, name_, ErrnoText(error));
+      return;
+    }
+    if (chunk_.empty()) ResizeLargeBuffer(chunk_, kChunkSize);
   }
+  std::memcpy(chunk_.data() + chunkUsed_, line.data(), line.size());
+  chunk_[chunkUsed_ + line.size()] = '\r';
+  chunk_[chunkUsed_ + line.size() + 1] = '\n';
+  chunkUsed_ += needed;
+}
+
+void CrlfLineWriter::HandOff() {
+  if (chunkUsed_ == 0) return;
+  AwaitPending();
+  std::swap(chunk_, inFlight_);
+  pending_ = std::async(std::launch::async, WriteAll, stream_, inFlight_.data(), chunkUsed_);
+  chunkUsed_ = 0;
+}
+
+void CrlfLineWriter::AwaitPending() {
+  if (!pending_.valid()) return;
+  const int error = pending_.get();
+  if (error != 0) throw ListingFileError(ListingFileError::Stage::Write, name_, ErrnoText(error));
 }
 
 void CrlfLineWriter::Flush() {
+  HandOff();
+  AwaitPending();
   errno = 0;
-  if (std::fflush(stream_) != 0) Fail();
-}
-
-void CrlfLineWriter::Fail() const {
-  const int error = errno;
-  throw ListingFileError(ListingFileError::Stage::Write, name_,
-                         error != 0 ? ErrnoText(error) : "write failed");
+  if (std::fflush(stream_) != 0) {
+    throw ListingFileError(ListingFileError::Stage::Write, name_,
+                           errno != 0 ? ErrnoText(errno) : "write failed");
+  }
 }
 
 AtomicListingFile::AtomicListingFile(std::filesystem::path target)
-    : target_(ResolveTarget(target)), writer_(nullptr, target) {
-  OpenedFile opened;
-  if (IsReplaceable(target_)) {
-    opened = CreateTemporaryBeside(target_);
-    temporary_ = opened.path;
-    std::error_code ignored;
-    const fs::file_status existing = fs::status(target_, ignored);
-    if (fs::exists(existing)) fs::permissions(temporary_, existing.permissions(), ignored);
-  } else {
-    opened.stream = std::fopen(target_.c_str(), "wb");
-    if (opened.stream == nullptr) {
-      throw ListingFileError(ListingFileError::Stage::Create, target, ErrnoText(errno));
-    }
-  }
-  stream_.reset(opened.stream);
-  buffer_ = std::make_unique<char[]>(kStreamBufferSize);
-  std::setvbuf(stream_.get(), buffer_.get(), _IOFBF, kStreamBufferSize);
-  writer_ = CrlfLineWriter(stream_.get(), std::move(target));
+    : AtomicListingFile(target, [&target] {
+        const fs::path resolved = ResolveTarget(target);
+        if (IsReplaceable(resolved)) {
+          auto [stream, temporary] = CreateTemporaryBeside(resolved);
+          return Opened{stream, resolved, temporary};
+        }
+        std::FILE* stream = std::fopen(resolved.c_str(), "wb");
+        if (stream == nullptr) {
+          throw ListingFileError(ListingFileError::Stage::Create, target, ErrnoText(errno));
+        }
+        return Opened{stream, resolved, {}};
+      }()) {}
+
+AtomicListingFile::AtomicListingFile(std::filesystem::path target, Opened opened)
+    : target_(std::move(opened.target)),
+      temporary_(std::move(opened.temporary)),
+      stream_(opened.stream),
+      writer_(opened.stream, std::move(target)) {
+  // Chunks arrive whole; a stream buffer would only copy them once more.
+  std::setvbuf(stream_.get(), nullptr, _IONBF, 0);
 }
 
 AtomicListingFile::~AtomicListingFile() {
   if (committed_) return;
+  writer_.Abandon();
   stream_.reset();
   if (!temporary_.empty()) {
     std::error_code ignored;

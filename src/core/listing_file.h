@@ -1,11 +1,14 @@
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <filesystem>
+#include <future>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace core {
 
@@ -27,19 +30,37 @@ class ListingFileError : public std::runtime_error {
 
 // Writes lines to an open stdio stream, each followed by CR LF, the bytes as
 // they stand (no byte-order mark, no conversion).
+//
+// Lines are gathered into large chunks, and a full chunk is written by a
+// background task while the caller goes on producing the next one, so the
+// system's copying of a big listing overlaps with building it. Only that task
+// touches the stream until Flush returns.
 class CrlfLineWriter {
  public:
   CrlfLineWriter(std::FILE* stream, std::filesystem::path nameForErrors);
+  ~CrlfLineWriter();
+
+  CrlfLineWriter(const CrlfLineWriter&) = delete;
+  CrlfLineWriter& operator=(const CrlfLineWriter&) = delete;
 
   void WriteLine(std::string_view line);
-  // Pushes everything out of the stream's buffer.
+  // Writes out everything given so far and waits until the stream has it.
   void Flush();
+  // Waits for a write under way and drops the lines not yet written.
+  void Abandon() noexcept;
 
  private:
-  [[noreturn]] void Fail() const;
+  // Hands the gathered chunk to the background task, once the chunk before
+  // it is written.
+  void HandOff();
+  void AwaitPending();
 
   std::FILE* stream_;
   std::filesystem::path name_;
+  std::vector<std::uint8_t> chunk_;     // lines gathered for the next write
+  std::size_t chunkUsed_ = 0;
+  std::vector<std::uint8_t> inFlight_;  // the chunk the background task is writing
+  std::future<int> pending_;  // the errno of the chunk being written, 0 on success
 };
 
 // A listing file that appears at its path complete or not at all. The lines go
@@ -64,10 +85,12 @@ class AtomicListingFile {
     void operator()(std::FILE* stream) const { std::fclose(stream); }
   };
 
+  struct Opened;
+  AtomicListingFile(std::filesystem::path target, Opened opened);
+
   std::filesystem::path target_;
   std::filesystem::path temporary_;  // empty when writing the target directly
   std::unique_ptr<std::FILE, FileCloser> stream_;
-  std::unique_ptr<char[]> buffer_;
   CrlfLineWriter writer_;
   bool committed_ = false;
 };

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <vector>
 
 #include "support/scratch_dir.h"
 
@@ -26,6 +27,27 @@ TEST_F(ListingFileTest, EveryLineEndsInCrLfAndBytesStandAsGiven) {
   file.Commit();
   EXPECT_EQ(ReadAll(target), std::string("BMP File Name = /a/\xE9\xFF.bmp\r\n\r\n0xFF, 0x03, \r\n"));
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"out.txt"});
+}
+
+TEST_F(ListingFileTest, LinesOfManyChunksAndOneLongerThanAChunkArriveInOrder) {
+  // Lines of varying length that fill several write chunks, with a line of
+  // several megabytes in the middle that bypasses them.
+  std::vector<std::string> lines;
+  for (int i = 0; i < 3000; ++i) {
+    lines.emplace_back(static_cast<std::size_t>(i * 7 % 7000), static_cast<char>('a' + i % 26));
+  }
+  lines.insert(lines.begin() + 1500, std::string(std::size_t{9} << 20, 'L'));
+  const fs::path target = dir_ / "big.txt";
+  core::AtomicListingFile file(target);
+  std::string expected;
+  for (const std::string& line : lines) {
+    file.WriteLine(line);
+    expected += line + "\r\n";
+  }
+  file.Commit();
+  const std::string written = ReadAll(target);
+  ASSERT_EQ(written.size(), expected.size());
+  EXPECT_TRUE(written == expected);
 }
 
 TEST_F(ListingFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {

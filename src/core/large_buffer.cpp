@@ -1,10 +1,10 @@
-#include "bmp/large_buffer.h"
+#include "core/large_buffer.h"
 
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
 #endif
 
-namespace bmp {
+namespace core {
 namespace {
 
 constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
@@ -33,4 +33,4 @@ void ResizeLargeBuffer(std::vector<std::uint8_t>& buffer, std::size_t size) {
   buffer.resize(size);
 }
 
-}  // namespace bmp
+}  // namespace core
