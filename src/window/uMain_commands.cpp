@@ -1,12 +1,73 @@
+#include <cstdint>
+#include <string_view>
+#include <utility>
+
+#include "core/bgr_layout.h"
+#include "core/hex_listing.h"
+#include "vcl/bitmap.h"
+#include "vcl/message_dialogs.h"
+#include "vcl/strings.h"
 #include "window/uMain.h"
 
-// The commands behind File, Open..., the conversion, File, Save as... and
-// Help, About. They do nothing yet.
+// The commands behind File, Open..., the layout entries' conversion,
+// File, Save as... and Help, About.
 
-void TForm1::Act_OpenBMPExecute(vcl::TObject*) {}
+namespace {
 
-void TForm1::Act_ConvertBMPExecute(vcl::TObject*) {}
+constexpr const char* kAboutText =
+    "Vemro-Bitmap Converter rev1.0\r\n"
+    " Made by Vemro for personal use only\r\n"
+    "             www.vemro.example";
 
-void TForm1::Act_SaveHexExecute(vcl::TObject*) {}
+}  // namespace
 
-void TForm1::About1Click(vcl::TObject*) {}
+void TForm1::Act_OpenBMPExecute(vcl::TObject*) {
+  if (!OpenDialog1->Execute()) return;
+  // Stored before the picture is read: a picture the view cannot show may
+  // still be a bitmap the conversion can read.
+  BmpFileName = OpenDialog1->FileName();
+  Image1->Picture->LoadFromFile(BmpFileName);
+}
+
+void TForm1::Act_ConvertBMPExecute(vcl::TObject*) {
+  if (std::in_range<std::uint8_t>(SelectedBgrType)) {
+    if (const core::BgrLayout* layout =
+            core::FindBgrLayout(static_cast<std::uint8_t>(SelectedBgrType))) {
+      BgrType = layout->code;
+      BgrTypeName = layout->name;
+    }
+  }
+  if (BmpFileName.empty()) {
+    vcl::MessageDlg("No bmp file loaded", vcl::mtWarning, vcl::mbOK);
+    return;
+  }
+  try {
+    // Read from disk every time: the file may have changed since it was
+    // opened, and the picture on show is not necessarily a bitmap.
+    vcl::TBitmap bitmap;
+    bitmap.LoadFromFile(BmpFileName);
+    // The whole listing is built aside, so that a failure part of the way
+    // leaves the one on show complete and untouched.
+    vcl::TStrings listing;
+    core::BuildHexListing(BmpFileName, BgrType, BgrTypeName, bitmap,
+                          [&listing](std::string_view line) { listing.Add(line); });
+    Memo1->Lines->BeginUpdate();
+    Memo1->Lines->TakeFrom(listing);
+    Memo1->Lines->EndUpdate();
+  } catch (...) {
+    vcl::ShowMessage("Could not load or alter bitmap");
+  }
+}
+
+void TForm1::Act_SaveHexExecute(vcl::TObject*) {
+  if (Memo1->GetTextLen() == 0) {
+    vcl::ShowMessage("No converted data found.");
+    return;
+  }
+  if (!SaveDialog1->Execute()) return;
+  Memo1->Lines->SaveToFile(SaveDialog1->FileName());
+}
+
+void TForm1::About1Click(vcl::TObject*) {
+  vcl::MessageDlg(kAboutText, vcl::mtInformation, vcl::mbOK);
+}

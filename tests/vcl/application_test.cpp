@@ -10,6 +10,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "support/box_answer.h"
 #include "support/modal_answer.h"
 #include "vcl/application.h"
 #include "vcl/form.h"
@@ -19,29 +20,11 @@
 namespace {
 
 using testing_support::ModalAnswer;
-
-// What a message box showed when it was answered.
-struct SeenBox {
-  QString caption;
-  QString text;
-  QMessageBox::Icon icon = QMessageBox::NoIcon;
-  int buttons = 0;
-  bool centred = false;
-};
+using testing_support::SeenBox;
 
 // Answers the next message box by pressing `key`, noting what it showed.
 std::unique_ptr<ModalAnswer> AnswerBox(SeenBox& seen, Qt::Key key = Qt::Key_Return) {
-  return std::make_unique<ModalAnswer>([&seen, key](QWidget& widget) {
-    auto* box = qobject_cast<QMessageBox*>(&widget);
-    ASSERT_NE(box, nullptr);
-    seen.caption = box->windowTitle();
-    seen.text = box->text();
-    seen.icon = box->icon();
-    seen.buttons = static_cast<int>(box->buttons().size());
-    const QRect screen = box->screen()->geometry();
-    seen.centred = (box->frameGeometry().center() - screen.center()).manhattanLength() <= 2;
-    QTest::keyClick(box, key);
-  });
+  return std::make_unique<ModalAnswer>(testing_support::PressOnBox(seen, key));
 }
 
 // A form with one menu entry whose click runs `click`.

@@ -9,6 +9,7 @@
 #include <memory>
 #include <string>
 
+#include "support/file_dialog_answer.h"
 #include "support/modal_answer.h"
 #include "support/scratch_dir.h"
 #include "vcl/file_dialogs.h"
@@ -17,46 +18,14 @@
 namespace {
 
 using testing_support::ModalAnswer;
+using testing_support::Reply;
 using testing_support::ScratchDir;
+using testing_support::SeenDialog;
 
-// What a file dialog showed when it was answered.
-struct SeenDialog {
-  QString title;
-  QStringList filters;
-  QString directory;
-  QString proposed;  // the name in the name box
-  bool save = false;
-  bool native = true;
-};
-
-enum class Reply { Confirm, Cancel };
-
-// Answers the next file dialog as a user would: notes what it shows, then
-// types `typed` into its name box and presses Enter, or presses Esc.
+// Answers the next file dialog with `reply`, typing `typed` to confirm.
 std::unique_ptr<ModalAnswer> AnswerFileDialog(SeenDialog& seen, Reply reply,
                                               const std::string& typed = "") {
-  return std::make_unique<ModalAnswer>([&seen, reply, typed](QWidget& widget) {
-    auto* dialog = qobject_cast<QFileDialog*>(&widget);
-    ASSERT_NE(dialog, nullptr);
-    auto* name = dialog->findChild<QLineEdit*>(QStringLiteral("fileNameEdit"));
-    ASSERT_NE(name, nullptr);
-    seen.title = dialog->windowTitle();
-    seen.filters = dialog->nameFilters();
-    seen.directory = dialog->directory().absolutePath();
-    seen.proposed = name->text();
-    seen.save = dialog->acceptMode() == QFileDialog::AcceptSave;
-    seen.native = !dialog->testOption(QFileDialog::DontUseNativeDialog);
-    if (reply == Reply::Cancel) {
-      QTest::keyClick(name, Qt::Key_Escape);
-      return;
-    }
-    // Typing goes to the name box, which has the keyboard.
-    QApplication::setActiveWindow(dialog);
-    name->setFocus();
-    name->clear();
-    QTest::keyClicks(name, QString::fromStdString(typed));
-    QTest::keyClick(name, Qt::Key_Return);
-  });
+  return std::make_unique<ModalAnswer>(testing_support::FileDialogReply(seen, reply, typed));
 }
 
 class FileDialogs : public ::testing::Test {

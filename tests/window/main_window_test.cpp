@@ -14,31 +14,14 @@
 #include "core/bgr_layout.h"
 #include "support/modal_answer.h"
 #include "vcl/memo_view.h"
+#include "window/shown_form.h"
 #include "window/uMain.h"
 
 namespace {
 
 using vcl::TAlign;
 
-class MainWindow : public ::testing::Test {
- protected:
-  void SetUp() override {
-    form_ = std::make_unique<TForm1>(nullptr);
-    form_->Show();
-    ASSERT_TRUE(QTest::qWaitForWindowExposed(form_->Widget()));
-  }
-
-  TForm1& Form() { return *form_; }
-
-  // Drops the File, Image or Help menu down with a click on the menu bar.
-  QMenu* DropDown(vcl::TMenuItem& menu) {
-    QMenuBar* bar = Form().MainMenu1->MenuBar();
-    QTest::mouseClick(bar, Qt::LeftButton, {}, bar->actionGeometry(menu.MenuAction()).center());
-    return menu.SubMenu();
-  }
-
-  std::unique_ptr<TForm1> form_;
-};
+class MainWindow : public window_testing::ShownForm {};
 
 TEST_F(MainWindow, FormHasItsCaptionPlaceSizeColourFontAndMenu) {
   EXPECT_EQ(Form().Name(), "Form1");

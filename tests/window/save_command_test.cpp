@@ -1,0 +1,152 @@
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+
+#include <csignal>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "window/command_fixture.h"
+
+namespace window_testing {
+namespace {
+
+using testing_support::PatternPicture;
+using testing_support::ReadAll;
+
+TEST_F(Commands, SavedFileHoldsTheListingWithEveryLineEndedByCrLf) {
+  testing_support::BgrPicture picture{2, 1, {{255, 255, 255}, {0, 0, 255}}};
+  const std::filesystem::path path = WritePicture("white red.bmp", picture);
+  Open(path);
+  Choose(*Form().N8bitColor3321);
+  Save(Dir() / "listing.txt");
+  EXPECT_EQ(ReadAll(Dir() / "listing.txt"), "BMP File Name = " + path.string() +
+                                                "\r\nBMP File Size = 2 x 1\r\n"
+                                                "BGR Type = BGR_332\r\n"
+                                                "\r\n"
+                                                "0xFF, 0x03, \r\n");
+}
+
+TEST_F(Commands, SavingTwiceToOnePathReplacesTheFileWithoutAQuestion) {
+  const std::filesystem::path picture = WritePicture("picture.bmp", PatternPicture(17, 5));
+  const std::filesystem::path listing = Dir() / "listing";
+  Open(picture);
+  Choose(*Form().N8bitColor3321);
+  Save(listing);  // no extension is added
+  EXPECT_EQ(ReadAll(listing), Bmp2hexListing(picture, "332"));
+
+  Choose(*Form().N8bitColor1);
+  Save(listing);  // Choose fails the test if a question was asked
+  const std::string saved = ReadAll(listing);
+  EXPECT_EQ(saved, Bmp2hexListing(picture, "233"));
+  EXPECT_TRUE(saved.ends_with(", \r\n"));
+  EXPECT_EQ(Dir().Entries(), (std::vector<std::string>{"listing", "picture.bmp"}));
+  EXPECT_EQ(Form().Memo1->Text(), saved) << "saving changed the listing";
+}
+
+TEST_F(Commands, CancelledSaveWritesNothing) {
+  Open(WritePicture("picture.bmp", PatternPicture(3, 3)));
+  Choose(*Form().N8bitColor3321);
+  SeenDialog dialog;
+  Choose(*Form().Saveas1, {testing_support::FileDialogReply(dialog, Reply::Cancel)});
+  EXPECT_TRUE(dialog.save);
+  EXPECT_EQ(dialog.title, "Save As");
+  EXPECT_EQ(Dir().Entries(), std::vector<std::string>{"picture.bmp"});
+}
+
+TEST_F(Commands, SaveWithAnEmptyTextViewSaysSoAndOpensNoDialog) {
+  // From the menu the entry is disabled: choosing it does nothing.
+  Choose(*Form().Saveas1);
+  // The handler itself, were it reached, refuses before the dialog.
+  SeenBox box;
+  const ModalAnswer answer(testing_support::PressOnBox(box));
+  Form().Act_SaveHexExecute(Form().Act_SaveHex);
+  EXPECT_EQ(answer.Given(), 1u);
+  EXPECT_FALSE(answer.ClosedByForce()) << "a dialog followed the box";
+  ExpectPlainBox(box, "No converted data found.");
+  EXPECT_TRUE(Dir().Entries().empty());
+}
+
+// Lets files of this process grow to `bytes` at most, so writing past that
+// fails (with EFBIG rather than a signal) whoever runs the test, root too.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit limited = old_;
+    limited.rlim_cur = bytes;
+    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+  FileSizeLimit(const FileSizeLimit&) = delete;
+  FileSizeLimit& operator=(const FileSizeLimit&) = delete;
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+enum class Failure { FolderIsAFile, WriteFails };
+
+struct SaveFailureCase {
+  const char* name;
+  Failure failure;
+  const char* message;  // "%s" is the path
+};
+
+void PrintTo(const SaveFailureCase& c, std::ostream* out) { *out << c.name; }
+
+class SaveFailure : public Commands, public ::testing::WithParamInterface<SaveFailureCase> {};
+
+// A save that fails leaves nothing behind, an earlier file as it was, and the
+// default handler's box.
+TEST_P(SaveFailure, LeavesNoFileBehindAndTheOldOneIntact) {
+  const SaveFailureCase& c = GetParam();
+  Open(WritePicture("picture.bmp", PatternPicture(300, 20)));
+  Choose(*Form().N8bitColor3321);
+  const std::string listing = Form().Memo1->Text();
+  ASSERT_GT(listing.size(), 10000u);
+
+  const std::string old = "an earlier listing\r\n";
+  std::filesystem::path target;
+  if (c.failure == Failure::FolderIsAFile) {
+    WriteFile("folder", old);
+    target = Dir() / "folder" / "listing.txt";
+  } else {
+    target = WriteFile("listing.txt", old);
+  }
+  const std::vector<std::string> before = Dir().Entries();
+  SeenBox box;
+  std::optional<FileSizeLimit> limit;
+  if (c.failure == Failure::WriteFails) limit.emplace(4096);
+  Save(target, {testing_support::PressOnBox(box)});
+  limit.reset();
+  std::string expected = c.message;
+  if (const auto at = expected.find("%s"); at != std::string::npos) {
+    expected.replace(at, 2, target.string());
+  }
+  ExpectErrorBox(box, expected);
+  EXPECT_EQ(Dir().Entries(), before) << "a file was left behind";
+  EXPECT_EQ(ReadAll(c.failure == Failure::FolderIsAFile ? Dir() / "folder" : target), old);
+  EXPECT_EQ(Form().Memo1->Text(), listing);
+
+  // Once the way is clear the same listing saves.
+  const std::filesystem::path clear = Dir() / "clear.txt";
+  Save(clear);
+  EXPECT_EQ(ReadAll(clear), listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, SaveFailure,
+    ::testing::Values(SaveFailureCase{"FolderIsAFile", Failure::FolderIsAFile,
+                                      "Cannot create file %s."},
+                      SaveFailureCase{"WriteFails", Failure::WriteFails, "Stream write error."}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
+}  // namespace window_testing
