@@ -4,6 +4,7 @@
 #include <ostream>
 #include <string>
 
+#include "support/resource_limit.h"
 #include "window/command_fixture.h"
 
 namespace window_testing {
@@ -154,6 +155,35 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"PixelsCutShort", "cut.bmp", Content::Bytes, HeaderWithoutPixels(),
                     "Stream read error."}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+// The picture loads, but there is no memory to build its listing beside the
+// one on show: that one stays whole rather than cleared or cut short.
+TEST_F(Commands, ListingThatCannotBeBuiltLeavesThePreviousOneWhole) {
+  Open(WritePicture("small.bmp", PatternPicture(8, 3)));
+  Choose(*Form().N8bitColor3321);
+  const std::string listing = Form().Memo1->Text();
+  const std::uint64_t generation = Form().Memo1->Lines->Generation();
+
+  constexpr int kSide = 2048;  // a 12 MiB file, a 24 MiB listing
+  const std::filesystem::path big = WritePicture("big.bmp", PatternPicture(kSide, kSide));
+  Open(big);
+  const std::uint64_t fileBytes = std::filesystem::file_size(big);
+  SeenBox box;
+  {
+    // Room to read and decode the file again, not to hold its listing too.
+    const testing_support::ResourceLimit limit(
+        RLIMIT_AS, testing_support::AddressSpaceBytes() + fileBytes + fileBytes / 2);
+    Choose(*Form().N8bitColor1, {testing_support::PressOnBox(box)});
+  }
+  ExpectPlainBox(box, "Could not load or alter bitmap");
+  EXPECT_EQ(Form().Memo1->Text(), listing);
+  EXPECT_EQ(Form().Memo1->Lines->Generation(), generation) << "the listing was touched";
+
+  // With the memory back the same picture converts.
+  Choose(*Form().N8bitColor1);
+  EXPECT_EQ(Form().Memo1->Lines->Count(), kSide + 4);
+  EXPECT_EQ(Form().Memo1->Lines->Strings(1), "BMP File Size = 2048 x 2048");
+}
 
 TEST_F(Commands, ConvertWithNoFileChosenWarnsButTakesTheLayout) {
   // Not reachable from the menu, where the conversion is then disabled.

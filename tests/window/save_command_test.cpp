@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-#include <sys/resource.h>
 
 #include <csignal>
 #include <optional>
@@ -7,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "support/resource_limit.h"
 #include "window/command_fixture.h"
 
 namespace window_testing {
@@ -69,26 +69,18 @@ TEST_F(Commands, SaveWithAnEmptyTextViewSaysSoAndOpensNoDialog) {
 }
 
 // Lets files of this process grow to `bytes` at most, so writing past that
-// fails (with EFBIG rather than a signal) whoever runs the test, root too.
+// fails, with EFBIG rather than a signal, whoever runs the test.
 class FileSizeLimit {
  public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit limited = old_;
-    limited.rlim_cur = bytes;
-    EXPECT_EQ(setrlimit(RLIMIT_FSIZE, &limited), 0);
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
+  explicit FileSizeLimit(rlim_t bytes)
+      : limit_(RLIMIT_FSIZE, bytes), oldHandler_(std::signal(SIGXFSZ, SIG_IGN)) {}
+  ~FileSizeLimit() { std::signal(SIGXFSZ, oldHandler_); }
   FileSizeLimit(const FileSizeLimit&) = delete;
   FileSizeLimit& operator=(const FileSizeLimit&) = delete;
 
  private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
+  testing_support::ResourceLimit limit_;
+  void (*oldHandler_)(int);
 };
 
 enum class Failure { FolderIsAFile, WriteFails };
