@@ -113,7 +113,8 @@ void CrlfLineWriter::WriteLine(std::string_view line) {
     }
     if (chunk_.empty()) ResizeLargeBuffer(chunk_, kChunkSize);
   }
-  std::memcpy(chunk_.data() + chunkUsed_, line.data(), line.size());
+  // An empty view may carry no address at all, which memcpy must not see.
+  if (!line.empty()) std::memcpy(chunk_.data() + chunkUsed_, line.data(), line.size());
   chunk_[chunkUsed_ + line.size()] = '\r';
   chunk_[chunkUsed_ + line.size() + 1] = '\n';
   chunkUsed_ += needed;
