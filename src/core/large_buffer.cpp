@@ -1,5 +1,7 @@
 #include "core/large_buffer.h"
 
+#include <new>
+
 #if __has_include(<sys/mman.h>)
 #include <sys/mman.h>
 #endif
@@ -7,7 +9,7 @@
 namespace core {
 namespace {
 
-constexpr std::uintptr_t kHugePage = std::uintptr_t{2} << 20;
+constexpr std::uintptr_t kHugePage = HugePageBlock::kSize;
 
 // Advises huge pages for the whole 2 MiB pages inside the buffer's capacity,
 // before anything touches them. Only advice: where the system declines, the
@@ -31,6 +33,12 @@ void ResizeLargeBuffer(std::vector<std::uint8_t>& buffer, std::size_t size) {
     buffer.swap(fresh);
   }
   buffer.resize(size);
+}
+
+HugePageBlock::HugePageBlock()
+    : bytes_(static_cast<std::uint8_t*>(std::aligned_alloc(kSize, kSize))) {
+  if (!bytes_) throw std::bad_alloc();
+  AdviseHugePages(bytes_.get(), kSize);
 }
 
 }  // namespace core

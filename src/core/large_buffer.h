@@ -2,6 +2,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <cstdlib>
+#include <memory>
 #include <vector>
 
 namespace core {
@@ -10,5 +12,24 @@ namespace core {
 // offered to the system for huge pages: touching a large fresh allocation
 // page by page costs more than reading or decoding into it.
 void ResizeLargeBuffer(std::vector<std::uint8_t>& buffer, std::size_t size);
+
+// One huge page of memory, aligned so that the system can back it with a
+// single page: a scratch buffer used again and again costs one page fault in
+// its life instead of hundreds. Its content starts undefined.
+class HugePageBlock {
+ public:
+  static constexpr std::size_t kSize = std::size_t{2} << 20;
+
+  HugePageBlock();
+
+  std::uint8_t* data() { return bytes_.get(); }
+  const std::uint8_t* data() const { return bytes_.get(); }
+
+ private:
+  struct Free {
+    void operator()(std::uint8_t* bytes) const { std::free(bytes); }
+  };
+  std::unique_ptr<std::uint8_t, Free> bytes_;
+};
 
 }  // namespace core

@@ -6,16 +6,15 @@
 #include <system_error>
 #include <utility>
 
-#include "core/large_buffer.h"
 
 namespace core {
 namespace {
 
 namespace fs = std::filesystem;
 
-// Large enough that a few system calls carry a whole listing, small enough
-// that two of them cost nothing worth noting.
-constexpr std::size_t kChunkSize = std::size_t{4} << 20;
+// A chunk is one huge page: few system calls carry a whole listing, and the
+// two chunks cost two page faults.
+constexpr std::size_t kChunkSize = HugePageBlock::kSize;
 constexpr int kTemporaryNameAttempts = 100;
 
 std::string ErrnoText(int error) { return std::generic_category().message(error); }
@@ -98,7 +97,7 @@ void CrlfLineWriter::Abandon() noexcept {
 
 void CrlfLineWriter::WriteLine(std::string_view line) {
   const std::size_t needed = line.size() + 2;
-  if (chunkUsed_ + needed > chunk_.size()) {
+  if (chunkUsed_ + needed > kChunkSize) {
     HandOff();
     if (needed > kChunkSize) {
       // A line longer than a chunk goes out on its own rather than being
@@ -111,12 +110,11 @@ void CrlfLineWriter::WriteLine(std::string_view line) {
       if (error != 0) throw ListingFileError(ListingFileError::Stage::Write, name_, ErrnoText(error));
       return;
     }
-    if (chunk_.empty()) ResizeLargeBuffer(chunk_, kChunkSize);
   }
   // An empty view may carry no address at all, which memcpy must not see.
   if (!line.empty()) std::memcpy(chunk_.data() + chunkUsed_, line.data(), line.size());
-  chunk_[chunkUsed_ + line.size()] = '\r';
-  chunk_[chunkUsed_ + line.size() + 1] = '\n';
+  chunk_.data()[chunkUsed_ + line.size()] = '\r';
+  chunk_.data()[chunkUsed_ + line.size() + 1] = '\n';
   chunkUsed_ += needed;
 }
 

@@ -8,7 +8,8 @@
 #include <stdexcept>
 #include <string>
 #include <string_view>
-#include <vector>
+
+#include "core/large_buffer.h"
 
 namespace core {
 
@@ -57,9 +58,9 @@ class CrlfLineWriter {
 
   std::FILE* stream_;
   std::filesystem::path name_;
-  std::vector<std::uint8_t> chunk_;     // lines gathered for the next write
+  HugePageBlock chunk_;  // lines gathered for the next write
   std::size_t chunkUsed_ = 0;
-  std::vector<std::uint8_t> inFlight_;  // the chunk the background task is writing
+  HugePageBlock inFlight_;  // the chunk the background task is writing
   std::future<int> pending_;  // the errno of the chunk being written, 0 on success
 };
 
