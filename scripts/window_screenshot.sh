@@ -15,20 +15,8 @@ display=${XVFB_DISPLAY:-:99}
 here=$(cd "$(dirname "$0")" && pwd)
 dump=$(mktemp --suffix=.xwd)
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-app=
-cleanup() {
-  [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-  rm -f "$dump"
-}
-trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.05
-done
+cleanup_extra() { rm -f "$dump"; }
+source "$(dirname "$0")/xvfb_session.sh"
 
 "$program" &
 app=$!

@@ -12,19 +12,7 @@ program=$1
 runs=${2:-10}
 display=${XVFB_DISPLAY:-:98}
 
-Xvfb "$display" -screen 0 1280x1024x24 -nolisten tcp -noreset >/dev/null 2>&1 &
-xvfb=$!
-app=
-cleanup() {
-  [[ -n $app ]] && kill "$app" 2>/dev/null || true
-  kill "$xvfb" 2>/dev/null || true
-}
-trap cleanup EXIT
-export DISPLAY=$display
-for _ in $(seq 100); do
-  xdotool getdisplaygeometry >/dev/null 2>&1 && break
-  sleep 0.05
-done
+source "$(dirname "$0")/xvfb_session.sh"
 
 times=()
 for run in $(seq "$runs"); do
