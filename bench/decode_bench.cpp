@@ -8,7 +8,7 @@
 #include <random>
 #include <vector>
 
-#include "bmp/bmp_builder.h"  // in tests/: BMP files made to order
+#include "support/bmp_builder.h"  // in tests/: BMP files made to order
 #include "bmp/bmp_decoder.h"
 
 namespace {

@@ -11,7 +11,7 @@
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/file_bytes.h"
-#include "bmp_builder.h"
+#include "support/bmp_builder.h"
 #include "core/bgr_layout.h"
 #include "core/hex_listing.h"
 #include "decode_expectations.h"

@@ -13,7 +13,7 @@
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/file_bytes.h"
-#include "bmp_builder.h"
+#include "support/bmp_builder.h"
 #include "decode_expectations.h"
 
 namespace {

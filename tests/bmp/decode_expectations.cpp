@@ -2,7 +2,7 @@
 
 #include <cctype>
 
-#include "bmp_builder.h"
+#include "support/bmp_builder.h"
 
 namespace bmp_test {
 namespace {

@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
-#include "bmp_builder.h"
+#include "support/bmp_builder.h"
 
 namespace bmp_test {
 

@@ -3,7 +3,7 @@
 #include <tuple>
 
 #include "bmp/bmp_decoder.h"
-#include "bmp_builder.h"
+#include "support/bmp_builder.h"
 #include "decode_expectations.h"
 
 namespace bmp_test {

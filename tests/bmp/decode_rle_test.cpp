@@ -5,7 +5,7 @@
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
-#include "bmp_builder.h"
+#include "support/bmp_builder.h"
 #include "decode_expectations.h"
 
 namespace bmp_test {

@@ -1,4 +1,4 @@
-#include "bmp_builder.h"
+#include "support/bmp_builder.h"
 
 namespace bmp_test {
 namespace {
@@ -85,6 +85,29 @@ std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint32_t>
   }
   return out;
 }
+
+}  // namespace bmp_test
+
+namespace testing_support {
+
+std::vector<std::uint8_t> Encode24BitBmp(const BgrPicture& picture, RowOrder order) {
+  std::vector<std::vector<std::uint32_t>> rows(static_cast<std::size_t>(picture.height));
+  for (std::int32_t y = 0; y < picture.height; ++y) {
+    for (std::int32_t x = 0; x < picture.width; ++x) {
+      const Bgr pixel = picture.At(x, y);
+      rows[static_cast<std::size_t>(y)].push_back(pixel.blue | pixel.green << 8 | pixel.red << 16);
+    }
+  }
+  bmp_test::BmpSpec spec;
+  spec.width = picture.width;
+  spec.height = order == RowOrder::TopDown ? -picture.height : picture.height;
+  spec.pixels = bmp_test::StoreRows(rows, 24, order == RowOrder::TopDown);
+  return bmp_test::BuildBmp(spec);
+}
+
+}  // namespace testing_support
+
+namespace bmp_test {
 
 BgrPicture PixelsOf(const bmp::Image& image) {
   BgrPicture picture{image.Width(), image.Height(), {}};
