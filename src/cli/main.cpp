@@ -24,7 +24,7 @@ int Convert(const cli::Options& options) {
   std::map<std::filesystem::path, std::string> writtenFrom;
   for (const cli::Conversion& conversion : cli::PlanConversions(options)) {
     const std::string input = conversion.input.string();
-    if (!conversion.destination.empty() && options.outputDir) {
+    if (options.outputDir) {
       const auto [earlier, isNew] =
           writtenFrom.emplace(conversion.destination.lexically_normal(), input);
       if (!isNew) {
