@@ -1,0 +1,67 @@
+#pragma once
+
+#include <cstddef>
+#include <cstdint>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "metafile/canvas.h"
+#include "metafile/geometry.h"
+
+namespace metafile {
+
+// Why bytes could not be read as a metafile. Truncated: the file ends before
+// its header or before the size its header gives. Invalid: anything else.
+class MetafileError : public std::runtime_error {
+ public:
+  enum class Kind { Invalid, Truncated };
+
+  MetafileError(Kind kind, const std::string& reason) : std::runtime_error(reason), kind_(kind) {}
+  Kind kind() const { return kind_; }
+
+ private:
+  Kind kind_;
+};
+
+enum class MetafileFormat {
+  PlaceableWmf,  // a Windows metafile behind a header that gives its bounds and units per inch
+  StandardWmf,   // a Windows metafile on its own
+  Emf,           // an enhanced metafile
+};
+
+// A metafile's records with what its headers say about them. Parsing checks
+// the headers only; records are checked one by one as they are played, and
+// one that is broken or unknown is skipped.
+class Metafile {
+ public:
+  // Throws MetafileError.
+  static Metafile Parse(std::vector<std::uint8_t> bytes);
+
+  MetafileFormat Format() const { return format_; }
+  // The picture's size in pixels at 96 per inch.
+  std::int32_t Width() const { return width_; }
+  std::int32_t Height() const { return height_; }
+
+  // Draws the picture with its frame fitted onto `target`, in the canvas's
+  // pixels.
+  void Play(Canvas& canvas, const Rect& target) const;
+
+ private:
+  Metafile() = default;
+  void PlayWmf(Canvas& canvas, const Rect& target) const;
+  void PlayEmf(Canvas& canvas, const Rect& target) const;
+
+  std::vector<std::uint8_t> bytes_;
+  MetafileFormat format_ = MetafileFormat::Emf;
+  std::size_t recordsBegin_ = 0;
+  std::size_t recordsEnd_ = 0;
+  std::size_t objects_ = 0;  // slots of the object table
+  Rect frame_;               // Windows metafiles: logical units; enhanced: 0.01 mm
+  Point deviceSize_;         // enhanced: the reference device in pixels ...
+  Point deviceMillimeters_;  // ... and in millimetres
+  std::int32_t width_ = 0;
+  std::int32_t height_ = 0;
+};
+
+}  // namespace metafile
