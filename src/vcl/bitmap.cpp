@@ -4,18 +4,12 @@
 #include <cstring>
 #include <vector>
 
-#include "bmp/file_bytes.h"
 #include "vcl/sysutils.h"
 
 namespace vcl {
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
-  std::vector<std::uint8_t> bytes;
-  try {
-    bytes = bmp::ReadFileBytes(fileName);
-  } catch (const bmp::FileReadError&) {
-    throw EFOpenError(Format("Cannot open file %s", fileName.c_str()));
-  }
+  std::vector<std::uint8_t> bytes = ReadBytes(fileName);
   try {
     image_ = bmp::Decode(std::move(bytes));
   } catch (const bmp::DecodeError& error) {

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 class QPainter;
 class QRect;
@@ -29,6 +30,9 @@ class TGraphic {
   // Throws EFOpenError "Cannot open file <name>" unless the file can be
   // opened for reading.
   static void CheckReadable(const std::string& fileName);
+  // The whole file. Throws EFOpenError "Cannot open file <name>" when it
+  // cannot be read.
+  static std::vector<std::uint8_t> ReadBytes(const std::string& fileName);
 };
 
 }  // namespace vcl

@@ -20,9 +20,4 @@ void TIcon::Draw(QPainter& painter, const QRect& fitted) const {
   painter.drawImage(fitted.topLeft(), image_);
 }
 
-void TMetafile::LoadFromFile(const std::string& fileName) {
-  CheckReadable(fileName);
-  throw EInvalidGraphic("Metafile is not valid");
-}
-
 }  // namespace vcl

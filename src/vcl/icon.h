@@ -22,16 +22,4 @@ class TIcon : public TGraphic {
   QImage image_;
 };
 
-// A Windows metafile (.wmf, .emf). None can be read yet: loading an existing
-// file reports it as not valid.
-class TMetafile : public TGraphic {
- public:
-  // Throws EFOpenError "Cannot open file <name>" or EInvalidGraphic
-  // "Metafile is not valid".
-  void LoadFromFile(const std::string& fileName) override;
-  std::int32_t Width() const override { return 0; }
-  std::int32_t Height() const override { return 0; }
-  void Draw(QPainter&, const QRect&) const override {}
-};
-
 }  // namespace vcl

@@ -5,6 +5,7 @@
 
 #include "vcl/bitmap.h"
 #include "vcl/icon.h"
+#include "vcl/metafile.h"
 #include "vcl/sysutils.h"
 
 namespace vcl {

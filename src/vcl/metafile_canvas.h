@@ -1,0 +1,48 @@
+#pragma once
+
+#include <QPainterPath>
+#include <QRectF>
+
+#include "metafile/canvas.h"
+
+class QPainter;
+
+namespace vcl {
+
+// Draws a played metafile with a QPainter, clipped to `area`. Drawing stops
+// once an estimate of the work done passes a budget: a small hostile file
+// can ask for millions of fills of the whole picture, and painting must
+// still end promptly.
+class MetafileCanvas : public metafile::Canvas {
+ public:
+  MetafileCanvas(QPainter& painter, const QRectF& area);
+  ~MetafileCanvas() override;
+  MetafileCanvas(const MetafileCanvas&) = delete;
+  MetafileCanvas& operator=(const MetafileCanvas&) = delete;
+
+  void DrawPath(const metafile::Path& path, const metafile::Pen* pen, const metafile::Brush* brush,
+                metafile::FillRule rule, const metafile::Background& background) override;
+  void DrawText(const metafile::TextRun& run) override;
+  void DrawImage(const metafile::ImageBlit& blit) override;
+  void Save() override;
+  void Restore() override;
+  void Clip(const metafile::Path& area, metafile::ClipMode mode) override;
+  void ResetClip() override;
+  bool Exhausted() const override { return budget_ <= 0; }
+
+ private:
+  // Charges the work of drawing over `bounds`; false when it is not to be
+  // drawn: out of budget, or too far out for the rasterizer's coordinates.
+  bool Charge(const QRectF& bounds, double extra);
+  // Where figures may reach and still be drawn.
+  QRectF Reach() const;
+
+  QPainter& painter_;
+  QRectF area_;
+  int saved_ = 0;
+  double budget_;
+};
+
+QPainterPath ToPainterPath(const metafile::Path& path);
+
+}  // namespace vcl
