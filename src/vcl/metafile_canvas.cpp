@@ -27,6 +27,7 @@ constexpr double kCostPerCall = 64;
 constexpr double kReach = double(1 << 20);
 // Larger text is left out: its glyphs would cost more than the picture.
 constexpr double kMaxFontPixels = 4096;
+constexpr std::int32_t kMaxPatternSide = 256;
 // Choosing a font and measuring text costs far more than a figure.
 constexpr double kCostPerText = 1024;
 
@@ -75,8 +76,11 @@ QBrush ToQBrush(const metafile::Brush& brush) {
   switch (brush.style) {
     case metafile::Brush::Style::Hatched: return QBrush(ToQColor(brush.color), ToQtHatch(brush.hatch));
     case metafile::Brush::Style::Pattern: {
+      // Patterns are tiles of a few pixels; a huge one is cut to a tile that
+      // Qt can repeat cheaply.
       const bmp::Image& pattern = *brush.pattern;
-      return QBrush(ToQImage(pattern, 0, 0, pattern.Width(), pattern.Height()));
+      return QBrush(ToQImage(pattern, 0, 0, std::min(pattern.Width(), kMaxPatternSide),
+                             std::min(pattern.Height(), kMaxPatternSide)));
     }
     case metafile::Brush::Style::Solid: break;
   }
