@@ -6,6 +6,7 @@
 
 #include "support/resource_limit.h"
 #include "window/command_fixture.h"
+#include "window/drawing_files.h"
 
 namespace window_testing {
 namespace {
@@ -152,6 +153,7 @@ INSTANTIATE_TEST_SUITE_P(
                     "Bitmap image is not valid."},
         FailureCase{"MissingFile", "missing.bmp", Content::Missing, "", "Cannot open file %s."},
         FailureCase{"Icon", "icon.ico", Content::Icon, "", nullptr},
+        FailureCase{"Metafile", "drawing.emf", Content::Bytes, EnhancedDrawing(), nullptr},
         FailureCase{"PixelsCutShort", "cut.bmp", Content::Bytes, HeaderWithoutPixels(),
                     "Stream read error."}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "window/command_fixture.h"
+#include "window/drawing_files.h"
 
 namespace window_testing {
 namespace {
@@ -97,8 +98,14 @@ INSTANTIATE_TEST_SUITE_P(
                  "Stream read error.", Shown::OldPicture, 0, 0},
         OpenCase{"TextUnderIco", "notes.ico", Content::Bytes, "just some words\n",
                  "Icon image is not valid.", Shown::OldPicture, 0, 0},
-        OpenCase{"Metafile", "drawing.wmf", Content::Bytes, "just some words\n",
-                 "Metafile is not valid.", Shown::OldPicture, 0, 0}),
+        OpenCase{"TextUnderWmf", "drawing.wmf", Content::Bytes, "just some words\n",
+                 "Metafile is not valid.", Shown::OldPicture, 0, 0},
+        OpenCase{"PlaceableWmf", "drawing.wmf", Content::Bytes, PlaceableDrawing(), "",
+                 Shown::NewPicture, 96, 48},
+        OpenCase{"Emf", "drawing.EMF", Content::Bytes, EnhancedDrawing(), "", Shown::NewPicture,
+                 100, 100},
+        OpenCase{"WmfCutShort", "cut.wmf", Content::Bytes, PlaceableDrawing().substr(0, 60),
+                 "Stream read error.", Shown::OldPicture, 0, 0}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 TEST_F(Commands, CancelledOpenChangesNothing) {
