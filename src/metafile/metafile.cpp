@@ -87,7 +87,12 @@ Rect MeasureStandardWmf(std::span<const std::uint8_t> records, std::size_t objec
   GdiPlayer player(bounds, DeviceSetup{});
   PlayWmfRecords(records, objects, player);
   if (bounds.Empty()) Invalid("the metafile sets no window and draws nothing");
-  return bounds.Bounds();
+  // One straight line or one point has no area; a unit across it, centred on
+  // it, makes a window that can be mapped.
+  Rect measured = bounds.Bounds();
+  if (measured.Width() == 0) measured = {measured.left - 0.5, measured.top, measured.right + 0.5, measured.bottom};
+  if (measured.Height() == 0) measured = {measured.left, measured.top - 0.5, measured.right, measured.bottom + 0.5};
+  return measured;
 }
 
 }  // namespace
