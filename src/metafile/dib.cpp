@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "metafile/record_fields.h"
+
 namespace metafile {
 
 namespace {
@@ -24,7 +26,22 @@ std::vector<std::uint8_t> WithFileHeader(std::span<const std::uint8_t> info,
   return file;
 }
 
+constexpr std::uint32_t kCoreHeaderSize = 12;
+
+// Core headers are always stored bottom-up; the others unless their height is
+// negative.
+bool StoredBottomUp(std::span<const std::uint8_t> info) {
+  const RecordFields header(info);
+  return header.U32(0) == kCoreHeaderSize || header.I32(8) > 0;
+}
+
 }  // namespace
+
+std::int64_t SourceTopRow(std::span<const std::uint8_t> info, std::int64_t imageHeight, std::int64_t y,
+                          std::int64_t height, SourceRows rows) {
+  if (rows == SourceRows::FromTop || !StoredBottomUp(info)) return y;
+  return imageHeight - y - height;
+}
 
 std::shared_ptr<const bmp::Image> DibDecoder::Decode(std::span<const std::uint8_t> info,
                                                      std::span<const std::uint8_t> bits) {

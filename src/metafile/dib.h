@@ -8,6 +8,17 @@
 
 namespace metafile {
 
+// Where a blit's source rectangle counts its rows from. The records that carry
+// a bitmap of their own (StretchDIBits, SetDIBitsToDevice) count from the
+// lower-left corner of one stored bottom row first; those that copy from a
+// bitmap count from its top.
+enum class SourceRows { FromTop, FromBottomWhenStoredBottomUp };
+
+// The first row of a source rectangle `y`, `height` in a picture of
+// `imageHeight` rows whose bitmap header is `info`, counted from the top.
+std::int64_t SourceTopRow(std::span<const std::uint8_t> info, std::int64_t imageHeight, std::int64_t y,
+                          std::int64_t height, SourceRows rows);
+
 // Decodes the bitmaps a metafile carries, through the BMP decoder, within a
 // budget of pixels for the whole playback: a small file may describe many
 // large bitmaps, and each would otherwise be decoded in full.

@@ -203,7 +203,7 @@ class EmfPlayback {
   // A blit whose bitmap is described at `bitmapFields` by four 32-bit
   // numbers: offset and size of the header, offset and size of the pixels.
   void Blit(const Fields& f, std::size_t bitmapFields, Rect dest, std::int64_t sx, std::int64_t sy,
-            std::int64_t sw, std::int64_t sh, std::uint32_t rop);
+            std::int64_t sw, std::int64_t sh, std::uint32_t rop, SourceRows rows);
   void Create(std::uint32_t index, GdiObject object) {
     if (index != 0) objects_.Put(index, std::move(object));  // 0 is the file itself
   }
@@ -392,7 +392,8 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
         if (f.U32(88) == 0) {
           player_.PatBlt({x, y, x + w, y + h}, f.U32(40));
         } else {
-          Blit(f, 84, {x, y, x + w, y + h}, f.I32(44), f.I32(48), f.I32(32), f.I32(36), f.U32(40));
+          Blit(f, 84, {x, y, x + w, y + h}, f.I32(44), f.I32(48), f.I32(32), f.I32(36), f.U32(40),
+               SourceRows::FromTop);
         }
       }
       break;
@@ -405,20 +406,23 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
         if (f.U32(88) == 0) {
           player_.PatBlt({x, y, x + w, y + h}, rop);
         } else {
-          Blit(f, 84, {x, y, x + w, y + h}, f.I32(44), f.I32(48), f.I32(100), f.I32(104), rop);
+          Blit(f, 84, {x, y, x + w, y + h}, f.I32(44), f.I32(48), f.I32(100), f.I32(104), rop,
+               SourceRows::FromTop);
         }
       }
       break;
     case kStretchDiBits:
       if (f.Has(8, 72) && f.U32(64) == kDibRgbColors) {
         const double x = f.L(24), y = f.L(28);
-        Blit(f, 48, {x, y, x + f.L(72), y + f.L(76)}, f.I32(32), f.I32(36), f.I32(40), f.I32(44), f.U32(68));
+        Blit(f, 48, {x, y, x + f.L(72), y + f.L(76)}, f.I32(32), f.I32(36), f.I32(40), f.I32(44), f.U32(68),
+             SourceRows::FromBottomWhenStoredBottomUp);
       }
       break;
     case kSetDiBitsToDevice:
       if (f.Has(8, 68) && f.U32(64) == kDibRgbColors) {
         const double x = f.L(24), y = f.L(28);
-        Blit(f, 48, {x, y, x + f.L(40), y + f.L(44)}, f.I32(32), f.I32(36), f.I32(40), f.I32(44), kSourceCopy);
+        Blit(f, 48, {x, y, x + f.L(40), y + f.L(44)}, f.I32(32), f.I32(36), f.I32(40), f.I32(44), kSourceCopy,
+             SourceRows::FromBottomWhenStoredBottomUp);
       }
       break;
     case kExtTextOutA: Text(f, false); break;
@@ -502,14 +506,14 @@ void EmfPlayback::Text(const Fields& f, bool wide) {
 }
 
 void EmfPlayback::Blit(const Fields& f, std::size_t bitmapFields, Rect dest, std::int64_t sx, std::int64_t sy,
-                       std::int64_t sw, std::int64_t sh, std::uint32_t rop) {
+                       std::int64_t sw, std::int64_t sh, std::uint32_t rop, SourceRows rows) {
   GdiPlayer::Blit blit;
   blit.dest = dest;
-  blit.image = dibs_.Decode(f.Block(f.U32(bitmapFields), f.U32(bitmapFields + 4)),
-                            f.Block(f.U32(bitmapFields + 8), f.U32(bitmapFields + 12)));
+  const auto info = f.Block(f.U32(bitmapFields), f.U32(bitmapFields + 4));
+  blit.image = dibs_.Decode(info, f.Block(f.U32(bitmapFields + 8), f.U32(bitmapFields + 12)));
   if (!blit.image) return;
   blit.sourceX = sx;
-  blit.sourceY = sy;
+  blit.sourceY = SourceTopRow(info, blit.image->Height(), sy, sh, rows);
   blit.sourceWidth = sw;
   blit.sourceHeight = sh;
   blit.rop = rop;

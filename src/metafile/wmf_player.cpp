@@ -161,7 +161,7 @@ class WmfPlayback {
   // A bitmap blit whose DIB, if any, starts at `dibWord`; `dest` and the
   // source are in logical units and source pixels.
   void Blit(const Params& p, std::size_t dibWord, Rect dest, std::int64_t sx, std::int64_t sy,
-            std::int64_t sw, std::int64_t sh, std::uint32_t rop);
+            std::int64_t sw, std::int64_t sh, std::uint32_t rop, SourceRows rows);
 
   ObjectTable objects_;
   GdiPlayer& player_;
@@ -320,7 +320,8 @@ bool WmfPlayback::Play(std::uint16_t function, const Params& p) {
         player_.PatBlt({at.x, at.y, at.x + p.S(6), at.y + p.S(5)}, p.U32(0));
       } else if (p.Has(9)) {
         const Point at = p.YX(6);
-        Blit(p, 8, {at.x, at.y, at.x + p.S(5), at.y + p.S(4)}, p.I(3), p.I(2), p.I(5), p.I(4), p.U32(0));
+        Blit(p, 8, {at.x, at.y, at.x + p.S(5), at.y + p.S(4)}, p.I(3), p.I(2), p.I(5), p.I(4), p.U32(0),
+             SourceRows::FromTop);
       }
       break;
     case kDibStretchBlt:
@@ -329,19 +330,22 @@ bool WmfPlayback::Play(std::uint16_t function, const Params& p) {
         player_.PatBlt({at.x, at.y, at.x + p.S(8), at.y + p.S(7)}, p.U32(0));
       } else if (p.Has(11)) {
         const Point at = p.YX(8);
-        Blit(p, 10, {at.x, at.y, at.x + p.S(7), at.y + p.S(6)}, p.I(5), p.I(4), p.I(3), p.I(2), p.U32(0));
+        Blit(p, 10, {at.x, at.y, at.x + p.S(7), at.y + p.S(6)}, p.I(5), p.I(4), p.I(3), p.I(2), p.U32(0),
+             SourceRows::FromTop);
       }
       break;
     case kStretchDib:
       if (p.Has(12) && p.U(2) == kDibRgbColors) {
         const Point at = p.YX(9);
-        Blit(p, 11, {at.x, at.y, at.x + p.S(8), at.y + p.S(7)}, p.I(6), p.I(5), p.I(4), p.I(3), p.U32(0));
+        Blit(p, 11, {at.x, at.y, at.x + p.S(8), at.y + p.S(7)}, p.I(6), p.I(5), p.I(4), p.I(3), p.U32(0),
+             SourceRows::FromBottomWhenStoredBottomUp);
       }
       break;
     case kSetDibToDev:
       if (p.Has(10) && p.U(0) == kDibRgbColors) {
         const Point at = p.YX(7);
-        Blit(p, 9, {at.x, at.y, at.x + p.S(6), at.y + p.S(5)}, p.I(4), p.I(3), p.I(6), p.I(5), 0x00CC0020);
+        Blit(p, 9, {at.x, at.y, at.x + p.S(6), at.y + p.S(5)}, p.I(4), p.I(3), p.I(6), p.I(5), 0x00CC0020,
+             SourceRows::FromBottomWhenStoredBottomUp);
       }
       break;
     default: break;
@@ -383,13 +387,14 @@ void WmfPlayback::ExtText(const Params& p) {
 }
 
 void WmfPlayback::Blit(const Params& p, std::size_t dibWord, Rect dest, std::int64_t sx, std::int64_t sy,
-                       std::int64_t sw, std::int64_t sh, std::uint32_t rop) {
+                       std::int64_t sw, std::int64_t sh, std::uint32_t rop, SourceRows rows) {
   GdiPlayer::Blit blit;
   blit.dest = dest;
-  blit.image = dibs_.DecodePacked(p.BytesFrom(dibWord));
+  const auto dib = p.BytesFrom(dibWord);
+  blit.image = dibs_.DecodePacked(dib);
   if (!blit.image) return;
   blit.sourceX = sx;
-  blit.sourceY = sy;
+  blit.sourceY = SourceTopRow(dib, blit.image->Height(), sy, sh, rows);
   blit.sourceWidth = sw;
   blit.sourceHeight = sh;
   blit.rop = rop;

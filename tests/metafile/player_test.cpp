@@ -707,6 +707,52 @@ TEST(BlitPlayer, SourceReachingOutsideTheBitmapMovesAndShrinksTheDestination) {
   }
 }
 
+// The records that carry a DIB with its source rectangle measure that
+// rectangle from the bitmap's lower-left corner when the bitmap is stored
+// bottom row first; those that copy from a bitmap measure from the top.
+TEST(BlitPlayer, SourceRowsOfABottomUpDibCountFromTheBottom) {
+  // One column, top to bottom red, green, blue; stored bottom-up.
+  const Bytes bottomUp = PackedDib24(1, 3, {0xFF0000, 0x00FF00, 0x0000FF});
+  // The same bytes read top-down: blue, green, red from the top.
+  Bytes topDown = bottomUp;
+  topDown[8] = 0xFD;  // height -3
+  topDown[9] = topDown[10] = topDown[11] = 0xFF;
+  struct Case {
+    const char* name;
+    Bytes file;
+    std::int32_t sourceY;  // first row drawn, from the top
+    std::int32_t sourceHeight;
+    std::uint32_t firstColor;
+    double bottom;  // of the destination, in output pixels
+  };
+  const Box dest{0, 0, 10, 10};
+  const std::vector<Case> cases = {
+      {"WMF stretch DIB, bottom row", Wmf(WmfBuilder().StretchDib(dest, {0, 0, 1, 1}, bottomUp)), 2, 1, 0x0000FF, 20},
+      {"WMF stretch DIB, middle row", Wmf(WmfBuilder().StretchDib(dest, {0, 1, 1, 2}, bottomUp)), 1, 1, 0x00FF00, 20},
+      {"WMF stretch DIB, lower two rows", Wmf(WmfBuilder().StretchDib(dest, {0, 0, 1, 2}, bottomUp)), 1, 2, 0x00FF00, 20},
+      {"WMF stretch DIB, a row below the bitmap: the bottom row in the upper half",
+       Wmf(WmfBuilder().StretchDib(dest, {0, -1, 1, 1}, bottomUp)), 2, 1, 0x0000FF, 10},
+      {"WMF stretch DIB, top-down bitmap: top row", Wmf(WmfBuilder().StretchDib(dest, {0, 0, 1, 1}, topDown)), 0, 1, 0x0000FF, 20},
+      {"EMF stretch DI bits, bottom row", Emf(EmfBuilder().StretchDiBits(dest, {0, 0, 1, 1}, bottomUp)), 2, 1, 0x0000FF, 20},
+      {"EMF stretch DI bits, top-down bitmap: top row", Emf(EmfBuilder().StretchDiBits(dest, {0, 0, 1, 1}, topDown)), 0, 1,
+       0x0000FF, 20},
+      {"WMF DIB stretch blit: top row", Wmf(WmfBuilder().DibStretchBlt(dest, {0, 0, 1, 1}, bottomUp)), 0, 1, 0xFF0000, 20},
+      {"WMF DIB bit blit: top row", Wmf(WmfBuilder().DibBitBlt({0, 0}, {0, 0, 1, 1}, bottomUp)), 0, 1, 0xFF0000, 2},
+      {"EMF bit blit: top row", Emf(EmfBuilder().BitBlt({0, 0, 1, 1}, {0, 0}, bottomUp)), 0, 1, 0xFF0000, 2},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const RecordingCanvas canvas = Played(c.file);
+    ASSERT_EQ(canvas.images.size(), 1U);
+    const metafile::ImageBlit& blit = canvas.images[0];
+    EXPECT_EQ(blit.sourceY, c.sourceY);
+    EXPECT_EQ(blit.sourceHeight, c.sourceHeight);
+    EXPECT_EQ(PixelAt(*blit.image, 0, blit.sourceY), c.firstColor);
+    EXPECT_NEAR(blit.topLeft.y, 0, 1e-6);
+    EXPECT_NEAR(blit.bottomLeft.y, c.bottom, 1e-6);
+  }
+}
+
 TEST(BlitPlayer, RasterOperations) {
   using Op = metafile::RasterOp;
   struct Case {
