@@ -467,18 +467,17 @@ void EmfPlayback::PolyPolys(std::uint32_t type, const Fields& f, PointForm form)
 }
 
 void EmfPlayback::Text(const Fields& f, bool wide) {
-  if (!f.Has(8, 68)) return;
+  // Up to the options; the rectangle after them is left out when they say so.
+  if (!f.Has(8, 48)) return;
   GdiPlayer::Text text;
   text.reference = f.PointL(36);
   const std::uint32_t chars = f.U32(44);
   const std::uint32_t offString = f.U32(48);
   text.options = f.U32(52);
-  std::size_t dxField = 72;
-  if (text.options & kNoRectangle) {
-    dxField = 56;
-  } else {
-    text.box = f.RectL(56);
-  }
+  const bool boxed = !(text.options & kNoRectangle);
+  const std::size_t dxField = boxed ? 72 : 56;
+  if (!f.Has(dxField, 4)) return;
+  if (boxed) text.box = f.RectL(56);
   const std::uint64_t stringBytes = std::uint64_t{chars} * (wide ? 2 : 1);
   if (stringBytes > f.Size()) return;
   const auto string = f.Bytes(offString, static_cast<std::size_t>(stringBytes));
