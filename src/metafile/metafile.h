@@ -11,8 +11,9 @@
 
 namespace metafile {
 
-// Why bytes could not be read as a metafile. Truncated: the file ends before
-// its header or before the size its header gives. Invalid: anything else.
+// Why bytes could not be read as a metafile. Truncated: the file starts like
+// a metafile but ends inside its header or before the size its header gives.
+// Invalid: anything else, an empty file included.
 class MetafileError : public std::runtime_error {
  public:
   enum class Kind { Invalid, Truncated };
