@@ -23,7 +23,8 @@ class TGraphic {
   virtual std::int32_t Width() const = 0;
   virtual std::int32_t Height() const = 0;
   bool Empty() const { return Width() <= 0 || Height() <= 0; }
-  // Draws the picture into `fitted`, the place the view has given it.
+  // Draws the picture into `fitted`, the place the view has given it, over
+  // the painter's background.
   virtual void Draw(QPainter& painter, const QRect& fitted) const = 0;
 
  protected:

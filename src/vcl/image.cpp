@@ -76,6 +76,9 @@ void TImage::Repaint() const { Widget()->update(); }
 void TImage::Paint(QPainter& painter) const {
   const TGraphic* graphic = Picture->Graphic();
   if (graphic == nullptr || graphic->Empty()) return;
+  // What shows through a graphic's gaps, for a graphic that paints its own
+  // picture of them.
+  painter.setBackground(Widget()->palette().window());
   graphic->Draw(painter, DestRect());
 }
 

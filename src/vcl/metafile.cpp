@@ -19,9 +19,24 @@ void TMetafile::LoadFromFile(const std::string& fileName) {
 
 void TMetafile::Draw(QPainter& painter, const QRect& fitted) const {
   if (!metafile_ || fitted.isEmpty()) return;
-  const QRectF area(fitted);
-  MetafileCanvas canvas(painter, area);
-  metafile_->Play(canvas, {area.left(), area.top(), area.right(), area.bottom()});
+  const QColor ground = painter.background().color();
+  if (shown_.size() != fitted.size() || shownOver_ != ground) {
+    shown_ = Played(fitted.size(), ground);
+    shownOver_ = ground;
+  }
+  painter.drawImage(fitted.topLeft(), shown_);
+}
+
+QImage TMetafile::Played(QSize size, const QColor& ground) const {
+  QImage image(size, QImage::Format_RGB32);
+  if (image.isNull()) return image;  // no memory: nothing is drawn
+  image.fill(ground);
+  {
+    QPainter painter(&image);
+    MetafileCanvas canvas(painter, QRectF(image.rect()));
+    metafile_->Play(canvas, {0, 0, double(size.width()), double(size.height())});
+  }
+  return image;
 }
 
 }  // namespace vcl

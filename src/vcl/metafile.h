@@ -1,5 +1,7 @@
 #pragma once
 
+#include <QColor>
+#include <QImage>
 #include <optional>
 #include <string>
 
@@ -18,11 +20,17 @@ class TMetafile : public TGraphic {
   void LoadFromFile(const std::string& fileName) override;
   std::int32_t Width() const override { return metafile_ ? metafile_->Width() : 0; }
   std::int32_t Height() const override { return metafile_ ? metafile_->Height() : 0; }
-  // Plays the records into `fitted` on every paint, clipped to it.
+  // The picture played at the size of `fitted`, over the painter's
+  // background colour, and kept: a drawing of many thousand figures takes
+  // a noticeable time to play, and a view is painted again and again.
   void Draw(QPainter& painter, const QRect& fitted) const override;
 
  private:
+  QImage Played(QSize size, const QColor& ground) const;
+
   std::optional<metafile::Metafile> metafile_;
+  mutable QImage shown_;
+  mutable QColor shownOver_;
 };
 
 }  // namespace vcl

@@ -524,6 +524,48 @@ class CountingCanvas : public metafile::Canvas {
   metafile::Canvas& inner_;
 };
 
+// The view paints a metafile over its own background colour, which the
+// painter carries: raster operations combine with that colour, as they
+// would on the screen. The played picture is kept for the next paint until
+// the place's size or the background changes.
+TEST(MetafileRender, PlaysOverThePaintersBackgroundAndKeepsThePictureForItsSizeAndBackground) {
+  constexpr std::uint32_t kSourceAnd = 0x008800C6;
+  WmfBuilder b;
+  NoPenSolidBrush(b, kRedRef);
+  b.Rectangle({0, 0, 50, 100});
+  b.StretchDib({50, 0, 100, 100}, {0, 0, 1, 1}, PackedDib24(1, 1, {0x00FFFF}), kSourceAnd);
+  ScratchDir dir;
+  WriteBytes(dir / "and.wmf", b.Placeable(kPictureBox, 96));
+  vcl::TMetafile metafile;
+  metafile.LoadFromFile((dir / "and.wmf").string());
+  const auto paint = [&](QColor ground, int side) {
+    QImage image(kSide, kSide, QImage::Format_RGB32);
+    image.fill(ground);
+    QPainter painter(&image);
+    painter.setBackground(ground);
+    metafile.Draw(painter, QRect(0, 0, side, side));
+    return image;
+  };
+  const struct {
+    const char* name;
+    QColor ground;
+    int side;
+    std::vector<Spot> spots;
+  } paints[] = {
+      {"over green", Qt::green, kSide, {{50, 100, kRed}, {150, 100, kGreen}}},
+      {"over green again", Qt::green, kSide, {{50, 100, kRed}, {150, 100, kGreen}}},
+      {"over blue", Qt::blue, kSide, {{50, 100, kRed}, {150, 100, kBlue}}},
+      {"over blue, smaller", Qt::blue, kSide / 2, {{25, 50, kRed}, {75, 50, kBlue}, {150, 150, kBlue}}},
+  };
+  for (const auto& p : paints) {
+    SCOPED_TRACE(p.name);
+    const QImage image = paint(p.ground, p.side);
+    for (const Spot& spot : p.spots) {
+      EXPECT_EQ(Hex(At(image, spot.x, spot.y)), Hex(spot.color)) << "at " << spot.x << "," << spot.y;
+    }
+  }
+}
+
 TEST(MetafileRender, AFloodOfWholePictureFillsStopsOnceTheWorkBudgetIsSpent) {
   constexpr std::size_t kFills = 200000;
   WmfBuilder b;
