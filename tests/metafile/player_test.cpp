@@ -984,7 +984,8 @@ void AddPatched(EmfBuilder& b, Bytes record, std::initializer_list<Field> fields
   for (const Field& f : fields) {
     for (std::size_t i = 0; i < 4; ++i) record.at(f.offset + i) = static_cast<std::uint8_t>(f.value >> (8 * i));
   }
-  const std::uint32_t type = record[0] | record[1] << 8 | record[2] << 16 | static_cast<std::uint32_t>(record[3]) << 24;
+  const std::uint32_t type = std::uint32_t{record[0]} | std::uint32_t{record[1]} << 8 |
+                             std::uint32_t{record[2]} << 16 | std::uint32_t{record[3]} << 24;
   b.Record(type, Bytes(record.begin() + 8, record.end()));
 }
 
