@@ -1,16 +1,22 @@
 // Painting metafiles into the picture view's place (464 x 388): a drawing of
 // the kind a drawing program writes, growing in size, and a hostile file of
-// nothing but fills of the whole picture, which the canvas's budget cuts off.
+// nothing but fills of the whole picture, which the canvas's budget cuts off;
+// then the view's repaint of a drawing it has played once.
 #include <benchmark/benchmark.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
+#include <unistd.h>
 #include <cstdlib>
+#include <cstdio>
+#include <fstream>
+#include <string>
 #include <vector>
 
 #include "metafile/metafile.h"
 #include "support/metafile_builder.h"
+#include "vcl/metafile.h"
 #include "vcl/metafile_canvas.h"
 
 namespace {
@@ -76,6 +82,30 @@ BENCHMARK(BM_PaintDrawing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::
 
 void BM_PaintFloodOfFills(benchmark::State& state) { Paint(state, FloodOfFills(static_cast<int>(state.range(0)))); }
 BENCHMARK(BM_PaintFloodOfFills)->Arg(1000000)->Unit(benchmark::kMillisecond);
+
+// The largest drawing, loaded as the picture view loads it: after the first
+// paint every repaint of the same size shows the kept picture.
+void BM_RepaintKeptDrawing(benchmark::State& state) {
+  const std::string path = "/tmp/metafile_bench_" + std::to_string(::getpid()) + ".emf";
+  const std::vector<std::uint8_t> bytes = Drawing(100000);
+  std::ofstream(path, std::ios::binary)
+      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+  vcl::TMetafile metafile;
+  metafile.LoadFromFile(path);
+  std::remove(path.c_str());
+  QImage picture(kViewWidth, kViewHeight, QImage::Format_RGB32);
+  const QRect place(0, 0, kViewWidth, kViewHeight);
+  {
+    QPainter painter(&picture);
+    metafile.Draw(painter, place);
+  }
+  for (auto _ : state) {
+    QPainter painter(&picture);
+    metafile.Draw(painter, place);
+    benchmark::DoNotOptimize(picture.constBits());
+  }
+}
+BENCHMARK(BM_RepaintKeptDrawing)->Unit(benchmark::kMillisecond);
 
 }  // namespace
 
