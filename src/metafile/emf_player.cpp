@@ -89,7 +89,6 @@ constexpr std::uint32_t kDibRgbColors = 0;
 constexpr std::uint32_t kSourceCopy = 0x00CC0020;
 constexpr std::uint32_t kNoRectangle = 0x100;  // the text record carries no rectangle
 constexpr std::uint32_t kDxPairs = 0x2000;     // the spacing array holds x and y per character
-constexpr std::uint32_t kRegionCopy = 5;
 
 Color ColorRef(std::uint32_t value) {
   return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
@@ -198,6 +197,7 @@ class EmfPlayback {
 
  private:
   void Polys(std::uint32_t type, const Fields& f, PointForm form);
+  void ClipRegion(const Fields& f);
   void PolyPolys(std::uint32_t type, const Fields& f, PointForm form);
   void Text(const Fields& f, bool wide);
   // A blit whose bitmap is described at `bitmapFields` by four 32-bit
@@ -282,10 +282,7 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
     case kIntersectClipRect:
       if (f.Has(8, 16)) player_.IntersectClipRect(f.RectL(8));
       break;
-    case kExtSelectClipRgn:
-      // Only the reset to no clipping is understood.
-      if (f.Has(8, 8) && f.U32(8) == 0 && f.U32(12) == kRegionCopy) player_.ResetClip();
-      break;
+    case kExtSelectClipRgn: ClipRegion(f); break;
     case kSaveDc: player_.SaveDC(); break;
     case kRestoreDc:
       if (f.Has(8, 4)) player_.RestoreDC(f.I32(8));
@@ -430,6 +427,26 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
     default: break;
   }
   return true;
+}
+
+void EmfPlayback::ClipRegion(const Fields& f) {
+  // The region's size and mode, then a 32-byte header and its rectangles.
+  if (!f.Has(8, 8)) return;
+  const std::uint32_t size = f.U32(8);
+  const std::uint32_t mode = f.U32(12);
+  constexpr std::uint32_t kCopy = 5;
+  if (size == 0 && mode != kCopy) return;  // only a copy may do without a region
+  std::vector<Rect> rects;
+  if (size != 0) {
+    constexpr std::size_t kData = 16;
+    constexpr std::size_t kHeader = 32;
+    if (size < kHeader || !f.Has(kData, size)) return;
+    const std::uint32_t count = f.U32(kData + 8);
+    if (count > (size - kHeader) / 16) return;
+    rects.reserve(count);
+    for (std::size_t i = 0; i < count; ++i) rects.push_back(f.RectL(kData + kHeader + 16 * i));
+  }
+  player_.SelectClipRegion(rects, mode);
 }
 
 void EmfPlayback::Polys(std::uint32_t type, const Fields& f, PointForm form) {

@@ -429,6 +429,23 @@ void GdiPlayer::RestoreDC(std::int64_t which) {
 
 void GdiPlayer::IntersectClipRect(const Rect& box) { canvas_.Clip(Box(box), ClipMode::Intersect); }
 void GdiPlayer::ExcludeClipRect(const Rect& box) { canvas_.Clip(Box(box), ClipMode::Exclude); }
-void GdiPlayer::ResetClip() { canvas_.ResetClip(); }
+void GdiPlayer::SelectClipRegion(std::span<const Rect> deviceRects, std::uint32_t mode) {
+  constexpr std::uint32_t kAnd = 1;
+  constexpr std::uint32_t kDiff = 4;
+  constexpr std::uint32_t kCopy = 5;
+  if (mode != kAnd && mode != kDiff && mode != kCopy) return;
+  Path region;
+  for (const Rect& rect : deviceRects) {
+    const Path box = RectangleFigure(device_.deviceToOutput, rect);
+    region.verbs.insert(region.verbs.end(), box.verbs.begin(), box.verbs.end());
+    region.points.insert(region.points.end(), box.points.begin(), box.points.end());
+  }
+  if (mode == kCopy) {
+    canvas_.ResetClip();
+    if (!deviceRects.empty()) canvas_.Clip(region, ClipMode::Intersect);
+  } else {
+    canvas_.Clip(region, mode == kAnd ? ClipMode::Intersect : ClipMode::Exclude);
+  }
+}
 
 }  // namespace metafile

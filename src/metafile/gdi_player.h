@@ -124,7 +124,10 @@ class GdiPlayer {
   void RestoreDC(std::int64_t which);
   void IntersectClipRect(const Rect& box);
   void ExcludeClipRect(const Rect& box);
-  void ResetClip();
+  // A region of rectangles in device pixels, combined with the clip: 1
+  // intersect, 4 cut out, 5 replace (no rectangles: no clip at all). The
+  // union and exclusive-or of regions are not followed.
+  void SelectClipRegion(std::span<const Rect> deviceRects, std::uint32_t mode);
 
   // Logical to output pixels, as the state stands.
   Affine Transform() const;
