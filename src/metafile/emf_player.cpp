@@ -59,6 +59,7 @@ enum EmfType : std::uint32_t {
   kFillPath = 62,
   kStrokeAndFillPath = 63,
   kStrokePath = 64,
+  kSelectClipPath = 67,
   kAbortPath = 68,
   kExtSelectClipRgn = 75,
   kBitBlt = 76,
@@ -380,6 +381,9 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
     case kEndPath: player_.EndPath(); break;
     case kCloseFigure: player_.CloseFigure(); break;
     case kAbortPath: player_.AbortPath(); break;
+    case kSelectClipPath:
+      if (f.Has(8, 4)) player_.SelectClipPath(f.U32(8));
+      break;
     case kFillPath: player_.FinishPath(PathAction::Fill); break;
     case kStrokePath: player_.FinishPath(PathAction::Stroke); break;
     case kStrokeAndFillPath: player_.FinishPath(PathAction::StrokeAndFill); break;

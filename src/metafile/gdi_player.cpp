@@ -430,21 +430,34 @@ void GdiPlayer::RestoreDC(std::int64_t which) {
 void GdiPlayer::IntersectClipRect(const Rect& box) { canvas_.Clip(Box(box), ClipMode::Intersect); }
 void GdiPlayer::ExcludeClipRect(const Rect& box) { canvas_.Clip(Box(box), ClipMode::Exclude); }
 void GdiPlayer::SelectClipRegion(std::span<const Rect> deviceRects, std::uint32_t mode) {
-  constexpr std::uint32_t kAnd = 1;
-  constexpr std::uint32_t kDiff = 4;
-  constexpr std::uint32_t kCopy = 5;
-  if (mode != kAnd && mode != kDiff && mode != kCopy) return;
   Path region;
   for (const Rect& rect : deviceRects) {
     const Path box = RectangleFigure(device_.deviceToOutput, rect);
     region.verbs.insert(region.verbs.end(), box.verbs.begin(), box.verbs.end());
     region.points.insert(region.points.end(), box.points.begin(), box.points.end());
   }
-  if (mode == kCopy) {
-    canvas_.ResetClip();
-    if (!deviceRects.empty()) canvas_.Clip(region, ClipMode::Intersect);
-  } else {
-    canvas_.Clip(region, mode == kAnd ? ClipMode::Intersect : ClipMode::Exclude);
+  CombineClip(region, mode);
+}
+
+void GdiPlayer::SelectClipPath(std::uint32_t mode) {
+  if (pathOpen_) return;  // as for drawing, the path must be closed with EndPath
+  Path path = std::move(path_);
+  path_ = Path{};
+  if (!path.Empty()) CombineClip(path, mode);
+}
+
+void GdiPlayer::CombineClip(const Path& area, std::uint32_t mode) {
+  constexpr std::uint32_t kAnd = 1;
+  constexpr std::uint32_t kDiff = 4;
+  constexpr std::uint32_t kCopy = 5;
+  switch (mode) {
+    case kCopy:
+      canvas_.ResetClip();
+      if (!area.Empty()) canvas_.Clip(area, ClipMode::Intersect);
+      break;
+    case kAnd: canvas_.Clip(area, ClipMode::Intersect); break;
+    case kDiff: canvas_.Clip(area, ClipMode::Exclude); break;
+    default: break;
   }
 }
 

@@ -128,6 +128,8 @@ class GdiPlayer {
   // intersect, 4 cut out, 5 replace (no rectangles: no clip at all). The
   // union and exclusive-or of regions are not followed.
   void SelectClipRegion(std::span<const Rect> deviceRects, std::uint32_t mode);
+  // The closed path, combined with the clip in the same modes, then dropped.
+  void SelectClipPath(std::uint32_t mode);
 
   // Logical to output pixels, as the state stands.
   Affine Transform() const;
@@ -154,6 +156,7 @@ class GdiPlayer {
   // Draws a figure, or adds it to the open path.
   void Emit(Path figure, bool filled);
   void Stroke(const Path& path, bool filled);
+  void CombineClip(const Path& area, std::uint32_t mode);
   std::unique_ptr<Pen> OutputPen() const;
   std::unique_ptr<Brush> OutputBrush() const;
   Path Box(const Rect& box) const;
