@@ -19,7 +19,7 @@ void BoundsCanvas::DrawPath(const Path& path, const Pen*, const Brush*, FillRule
   for (const Point& p : path.points) Include(p);
 }
 
-void BoundsCanvas::DrawText(const TextRun& run) {
+double BoundsCanvas::DrawText(const TextRun& run) {
   // About half an em per character along the baseline, an em above and below.
   const double length = 0.5 * run.emHeight * static_cast<double>(run.text.size());
   const double angle = run.angleDegrees * 3.14159265358979323846 / 180;
@@ -28,6 +28,7 @@ void BoundsCanvas::DrawText(const TextRun& run) {
     Include({run.origin.x, run.origin.y + side * run.emHeight});
     Include({run.origin.x + along.x, run.origin.y + along.y + side * run.emHeight});
   }
+  return length;
 }
 
 void BoundsCanvas::DrawImage(const ImageBlit& blit) {

@@ -10,7 +10,7 @@ class BoundsCanvas : public Canvas {
  public:
   void DrawPath(const Path& path, const Pen* pen, const Brush* brush, FillRule rule,
                 const Background& background) override;
-  void DrawText(const TextRun& run) override;
+  double DrawText(const TextRun& run) override;
   void DrawImage(const ImageBlit& blit) override;
   void Save() override {}
   void Restore() override {}

@@ -106,7 +106,9 @@ class Canvas {
   // Strokes with `pen` and fills with `brush`, either of which may be null.
   virtual void DrawPath(const Path& path, const Pen* pen, const Brush* brush, FillRule rule,
                         const Background& background) = 0;
-  virtual void DrawText(const TextRun& run) = 0;
+  // Returns the run's length along its baseline, in output pixels, which
+  // moves the current position of text that updates it.
+  virtual double DrawText(const TextRun& run) = 0;
   virtual void DrawImage(const ImageBlit& blit) = 0;
 
   virtual void Save() = 0;

@@ -331,7 +331,16 @@ void GdiPlayer::DrawText(const Text& text) {
   run.background = state_.background;
   if (text.options & 2) run.opaqueBox = Box(text.box);
   if (text.options & 4) run.clipBox = Box(text.box);
-  canvas_.DrawText(run);
+  const double length = canvas_.DrawText(run);
+  if (updatePosition && advanceScale > 0) {
+    // Left-aligned text leaves the position at its end, right-aligned text
+    // at its start; centred text leaves it where it was.
+    const double along = run.horizontal == HorizontalAlign::Left    ? length / advanceScale
+                         : run.horizontal == HorizontalAlign::Right ? -length / advanceScale
+                                                                    : 0;
+    state_.position = {state_.position.x + along * std::cos(escapement),
+                       state_.position.y + along * flip * std::sin(escapement)};
+  }
 }
 
 void GdiPlayer::DrawImage(const Blit& blit) {

@@ -159,8 +159,8 @@ void MetafileCanvas::DrawPath(const Path& path, const metafile::Pen* pen, const 
   painter_.drawPath(filled);
 }
 
-void MetafileCanvas::DrawText(const metafile::TextRun& run) {
-  if (!(run.emHeight <= kMaxFontPixels)) return;
+double MetafileCanvas::DrawText(const metafile::TextRun& run) {
+  if (!(run.emHeight <= kMaxFontPixels)) return 0;
   QFont font(run.face.empty() ? QString("Liberation Sans") : QString::fromStdString(run.face));
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(run.emHeight))));
   font.setWeight(static_cast<QFont::Weight>(std::clamp(run.weight == 0 ? 400 : run.weight, 1, 1000)));
@@ -186,7 +186,7 @@ void MetafileCanvas::DrawText(const metafile::TextRun& run) {
   }
   const QRectF reach(run.origin.x - std::fabs(length) - run.emHeight, run.origin.y - std::fabs(length) - run.emHeight,
                      2 * (std::fabs(length) + run.emHeight), 2 * (std::fabs(length) + run.emHeight));
-  if (!Charge(reach, kCostPerText + static_cast<double>(run.text.size()) * run.emHeight)) return;
+  if (!Charge(reach, kCostPerText + static_cast<double>(run.text.size()) * run.emHeight)) return length;
 
   painter_.save();
   if (!run.clipBox.Empty()) painter_.setClipPath(ToPainterPath(run.clipBox), Qt::IntersectClip);
@@ -215,6 +215,7 @@ void MetafileCanvas::DrawText(const metafile::TextRun& run) {
     }
   }
   painter_.restore();
+  return length;
 }
 
 void MetafileCanvas::DrawImage(const metafile::ImageBlit& blit) {

@@ -22,7 +22,7 @@ class MetafileCanvas : public metafile::Canvas {
 
   void DrawPath(const metafile::Path& path, const metafile::Pen* pen, const metafile::Brush* brush,
                 metafile::FillRule rule, const metafile::Background& background) override;
-  void DrawText(const metafile::TextRun& run) override;
+  double DrawText(const metafile::TextRun& run) override;
   void DrawImage(const metafile::ImageBlit& blit) override;
   void Save() override;
   void Restore() override;

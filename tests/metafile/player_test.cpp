@@ -591,6 +591,26 @@ TEST(TextPlayer, UpdatingTheCurrentPositionDrawsFromIt) {
   ExpectNear(run.origin, {60, 60}, "origin");
 }
 
+// The recording canvas makes each character 10 output pixels (5 units) long.
+TEST(TextPlayer, UpdatingTheCurrentPositionMovesItByTheTextsLength) {
+  constexpr int kUpdate = 1;
+  constexpr int kRight = 2;
+  constexpr int kCenter = 6;
+  ExpectLogs({
+      {"left: on from the end", Wmf(WmfBuilder().SetTextAlign(kUpdate).MoveTo(10, 20).TextOut({0, 0}, "ab").TextOut({0, 0}, "c").LineTo(50, 20)),
+       {"text ab at 20,40", "text c at 40,40", "path 50,40 100,40 pen 000000/1 no brush"}},
+      {"right: back to the start", Wmf(WmfBuilder().SetTextAlign(kUpdate | kRight).MoveTo(40, 20).TextOut({0, 0}, "ab").TextOut({0, 0}, "c")),
+       {"text ab at 80,40", "text c at 60,40"}},
+      {"centred: stays", Wmf(WmfBuilder().SetTextAlign(kUpdate | kCenter).MoveTo(40, 20).TextOut({0, 0}, "ab").TextOut({0, 0}, "c")),
+       {"text ab at 80,40", "text c at 80,40"}},
+      {"without the flag the position stays", Wmf(WmfBuilder().MoveTo(10, 20).TextOut({0, 0}, "ab").LineTo(50, 20)),
+       {"text ab at 0,0", "path 20,40 100,40 pen 000000/1 no brush"}},
+      {"turned a quarter: on upwards",
+       Wmf(WmfBuilder().CreateFontIndirect(-10, 400, false, "", 900).SelectObject(0).SetTextAlign(kUpdate).MoveTo(10, 40).TextOut({0, 0}, "ab").TextOut({0, 0}, "c")),
+       {"text ab at 20,80", "text c at 20,60"}},
+  });
+}
+
 TEST(TextPlayer, AdvancesAreScaledAlongTheBaseline) {
   struct Case {
     const char* name;

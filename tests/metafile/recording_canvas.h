@@ -128,9 +128,11 @@ class RecordingCanvas : public metafile::Canvas {
     paths.push_back(std::move(call));
     Logged(line);
   }
-  void DrawText(const metafile::TextRun& run) override {
+  // Every character is taken to be 10 output pixels long.
+  double DrawText(const metafile::TextRun& run) override {
     texts.push_back(run);
     Logged("text " + metafile::ToUtf8(run.text) + " at " + Number(run.origin.x) + "," + Number(run.origin.y));
+    return 10.0 * static_cast<double>(run.text.size());
   }
   void DrawImage(const metafile::ImageBlit& blit) override {
     images.push_back(blit);

@@ -510,7 +510,7 @@ class CountingCanvas : public metafile::Canvas {
     ++figures;
     inner_.DrawPath(path, pen, brush, rule, background);
   }
-  void DrawText(const metafile::TextRun& run) override { inner_.DrawText(run); }
+  double DrawText(const metafile::TextRun& run) override { return inner_.DrawText(run); }
   void DrawImage(const metafile::ImageBlit& blit) override { inner_.DrawImage(blit); }
   void Save() override { inner_.Save(); }
   void Restore() override { inner_.Restore(); }
