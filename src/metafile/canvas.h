@@ -64,6 +64,7 @@ struct TextRun {
   Point origin;                    // the reference point, which the alignment places
   std::vector<double> advances;    // per character along the baseline; empty: the font's own
   double emHeight = 0;             // > 0
+  double averageWidth = 0;         // of a character; 0: the face's own proportions
   bool heightIsCell = false;       // the height includes the internal leading
   double angleDegrees = 0;         // of the baseline, counter-clockwise on screen
   int weight = 400;

@@ -344,6 +344,7 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
       if (f.Has(8, 4 + 28)) {
         LogFont font;
         font.height = f.L(12);
+        font.width = std::fabs(f.L(16));
         font.escapement = f.L(20);
         font.weight = f.I32(28);
         font.italic = f.U8(32) != 0;

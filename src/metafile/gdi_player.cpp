@@ -315,6 +315,7 @@ void GdiPlayer::DrawText(const Text& text) {
     run.advances.reserve(text.advances.size());
     for (const double advance : text.advances) run.advances.push_back(advance * advanceScale);
   }
+  run.averageWidth = font.width * advanceScale;
   run.weight = font.weight;
   run.italic = font.italic;
   run.underline = font.underline;

@@ -1,3 +1,4 @@
+#include <cmath>
 #include <vector>
 
 #include "metafile/dib.h"
@@ -132,6 +133,7 @@ LogBrush BrushFrom(std::uint16_t style, std::uint32_t color, std::uint16_t hatch
 LogFont FontFrom(const Params& p) {
   LogFont font;
   font.height = p.S(0);
+  font.width = std::fabs(p.S(1));
   font.escapement = p.S(2);
   font.weight = static_cast<int>(p.S(4));
   const auto flags = p.Bytes(5, 3);

@@ -176,6 +176,11 @@ double MetafileCanvas::DrawText(const metafile::TextRun& run) {
       font.setPixelSize(std::max(1, static_cast<int>(std::lround(run.emHeight * run.emHeight / total))));
     }
   }
+  if (run.averageWidth > 0) {
+    // A width of its own narrows or widens the face.
+    const double natural = QFontMetricsF(font).averageCharWidth();
+    if (natural > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100 * run.averageWidth / natural)), 1, 4000));
+  }
   const QString text = QString::fromUcs4(run.text.data(), static_cast<qsizetype>(run.text.size()));
   const QFontMetricsF metrics(font);
   double length = 0;

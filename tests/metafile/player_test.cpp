@@ -525,6 +525,35 @@ TEST(TextPlayer, FontHeightAndKind) {
   }
 }
 
+// A font's own character width goes with the baseline's scale; none leaves
+// the face's proportions.
+TEST(TextPlayer, FontWidth) {
+  constexpr std::uint16_t kCreateFontIndirect = 0x02FB;
+  const auto wmfFont = [](std::int16_t width) {
+    return WmfBuilder().Words(kCreateFontIndirect, {-10, width, 0, 0, 400, 0, 0, 0, 0});
+  };
+  struct Case {
+    const char* name;
+    Bytes file;
+    double averageWidth;
+  };
+  const std::vector<Case> cases = {
+      {"WMF width", Wmf(wmfFont(4).SelectObject(0).TextOut({0, 0}, "a")), 8},
+      {"WMF negative width", Wmf(wmfFont(-4).SelectObject(0).TextOut({0, 0}, "a")), 8},
+      {"WMF width follows x", Wmf(wmfFont(4).SetWindowExt(50, 100).SelectObject(0).TextOut({0, 0}, "a")), 16},
+      {"WMF no width", Wmf(wmfFont(0).SelectObject(0).TextOut({0, 0}, "a")), 0},
+      {"EMF width",
+       Emf(EmfBuilder().Ints(82, {1, -10, 6, 0, 0, 400, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0, 0})
+               .SelectObject(1)
+               .ExtTextOutW({0, 0}, u"a")),
+       12},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_NEAR(OnlyText(c.file).averageWidth, c.averageWidth, 1e-6);
+  }
+}
+
 TEST(TextPlayer, FontFaceAndStyle) {
   const metafile::TextRun wmf =
       OnlyText(Wmf(WmfBuilder().CreateFontIndirect(-10, 700, true, "Times New Roman").SelectObject(0).TextOut({0, 0}, "a")));

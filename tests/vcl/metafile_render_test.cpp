@@ -375,6 +375,13 @@ TEST(MetafileRender, TextLandsInItsBoxInTheTextColour) {
          b.CreateFontIndirect(-20, 700, false, "Liberation Sans", 900).SelectObject(0).TextOut({10, 90}, "HHH");
        }),
        QRect(QPoint(15, 60), QPoint(75, 185))},
+      // The same letters narrowed by a character width of their own (10
+      // pixels, about a quarter of the face's) stay well left of x = 60.
+      {"narrowed by the font's width", WmfText([](WmfBuilder& b) {
+         constexpr std::uint16_t kCreateFontIndirect = 0x02FB;
+         b.Words(kCreateFontIndirect, {-40, 5, 0, 0, 700, 0, 0, 0, 0}).SelectObject(0).TextOut({10, 10}, "HH");
+       }),
+       QRect(QPoint(15, 15), QPoint(60, 115))},
       // Letters far larger than the box they are clipped to, on a green
       // ground filling the box.
       {"in an opaque clipped box", WmfText([](WmfBuilder& b) {
