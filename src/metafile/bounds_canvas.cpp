@@ -1,6 +1,7 @@
 #include "metafile/bounds_canvas.h"
 
 #include <cmath>
+#include <numbers>
 
 namespace metafile {
 
@@ -22,7 +23,7 @@ void BoundsCanvas::DrawPath(const Path& path, const Pen*, const Brush*, FillRule
 double BoundsCanvas::DrawText(const TextRun& run) {
   // About half an em per character along the baseline, an em above and below.
   const double length = 0.5 * run.emHeight * static_cast<double>(run.text.size());
-  const double angle = run.angleDegrees * 3.14159265358979323846 / 180;
+  const double angle = run.angleDegrees * std::numbers::pi / 180;
   const Point along{std::cos(angle) * length, -std::sin(angle) * length};
   for (const double side : {-1.0, 1.0}) {
     Include({run.origin.x, run.origin.y + side * run.emHeight});

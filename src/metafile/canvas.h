@@ -28,6 +28,10 @@ struct Path {
   std::vector<Point> points;  // one per MoveTo and LineTo, three per CubicTo, none per Close
 
   bool Empty() const { return verbs.empty(); }
+  void Append(const Path& other) {
+    verbs.insert(verbs.end(), other.verbs.begin(), other.verbs.end());
+    points.insert(points.end(), other.points.begin(), other.points.end());
+  }
 };
 
 enum class FillRule { Alternate, Winding };

@@ -91,11 +91,6 @@ constexpr std::uint32_t kSourceCopy = 0x00CC0020;
 constexpr std::uint32_t kNoRectangle = 0x100;  // the text record carries no rectangle
 constexpr std::uint32_t kDxPairs = 0x2000;     // the spacing array holds x and y per character
 
-Color ColorRef(std::uint32_t value) {
-  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-          static_cast<std::uint8_t>(value >> 16)};
-}
-
 // One record, addressed by byte offsets from the record's start.
 class Fields : public RecordFields {
  public:
@@ -127,30 +122,6 @@ std::vector<Point> PointsAt(const Fields& f, std::size_t offset, std::uint64_t c
     points.push_back(form == PointForm::Long ? f.PointL(at) : Point{double(f.I16(at)), double(f.I16(at + 2))});
   }
   return points;
-}
-
-LogPen::Style PenStyle(std::uint32_t style) {
-  switch (style & 0x0F) {
-    case 1: return LogPen::Style::Dash;
-    case 2: return LogPen::Style::Dot;
-    case 3: return LogPen::Style::DashDot;
-    case 4: return LogPen::Style::DashDotDot;
-    case 5: return LogPen::Style::Null;
-    case 8: return LogPen::Style::Dot;
-    default: return LogPen::Style::Solid;
-  }
-}
-
-LogBrush BrushFrom(std::uint32_t style, std::uint32_t color, std::uint32_t hatch) {
-  LogBrush brush;
-  brush.color = ColorRef(color);
-  if (style == 1) {
-    brush.style = LogBrush::Style::Null;
-  } else if (style == 2 && hatch <= 5) {
-    brush.style = LogBrush::Style::Hatched;
-    brush.hatch = static_cast<Hatch>(hatch);
-  }
-  return brush;
 }
 
 // The objects every device has, selected by number.
@@ -248,7 +219,7 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
       }
       break;
     case kSetPixelV:
-      if (f.Has(8, 12)) player_.SetPixel(f.PointL(8), ColorRef(f.U32(16)));
+      if (f.Has(8, 12)) player_.SetPixel(f.PointL(8), ColorFromRef(f.U32(16)));
       break;
     case kSetMapMode:
       if (f.Has(8, 4)) player_.SetMapMode(f.U32(8));
@@ -263,10 +234,10 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
       if (f.Has(8, 4)) player_.SetTextAlign(f.U32(8));
       break;
     case kSetTextColor:
-      if (f.Has(8, 4)) player_.SetTextColor(ColorRef(f.U32(8)));
+      if (f.Has(8, 4)) player_.SetTextColor(ColorFromRef(f.U32(8)));
       break;
     case kSetBkColor:
-      if (f.Has(8, 4)) player_.SetBkColor(ColorRef(f.U32(8)));
+      if (f.Has(8, 4)) player_.SetBkColor(ColorFromRef(f.U32(8)));
       break;
     case kSetArcDirection:
       if (f.Has(8, 4)) player_.SetArcDirection(f.U32(8));
@@ -310,9 +281,9 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
     case kCreatePen:
       if (f.Has(8, 20)) {
         LogPen pen;
-        pen.style = PenStyle(f.U32(12));
+        pen.style = PenStyleFromCode(f.U32(12));
         pen.width = std::abs(f.L(16));
-        pen.color = ColorRef(f.U32(24));
+        pen.color = ColorFromRef(f.U32(24));
         Create(f.U32(8), GdiObject::Of(pen));
       }
       break;
@@ -320,15 +291,15 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
       if (f.Has(8, 44)) {
         LogPen pen;
         const std::uint32_t style = f.U32(28);
-        pen.style = f.U32(36) == 1 ? LogPen::Style::Null : PenStyle(style);
+        pen.style = f.U32(36) == 1 ? LogPen::Style::Null : PenStyleFromCode(style);
         // A cosmetic pen is one pixel wide whatever its width says.
         pen.width = (style & 0x10000) ? f.U32(32) : 0;
-        pen.color = ColorRef(f.U32(40));
+        pen.color = ColorFromRef(f.U32(40));
         Create(f.U32(8), GdiObject::Of(pen));
       }
       break;
     case kCreateBrushIndirect:
-      if (f.Has(8, 16)) Create(f.U32(8), GdiObject::Of(BrushFrom(f.U32(12), f.U32(16), f.U32(20))));
+      if (f.Has(8, 16)) Create(f.U32(8), GdiObject::Of(BrushFromCodes(f.U32(12), f.U32(16), f.U32(20))));
       break;
     case kCreateDibPatternBrushPt:
       if (f.Has(8, 24)) {
@@ -374,8 +345,8 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
     case kChord:
     case kPie:
       if (f.Has(8, 32)) {
-        const ArcKind kind = type == kArc ? ArcKind::Arc : type == kChord ? ArcKind::Chord : ArcKind::Pie;
-        player_.Arc(kind, f.RectL(8), f.PointL(24), f.PointL(32));
+        const ArcShape shape = type == kArc ? ArcShape::Open : type == kChord ? ArcShape::Chord : ArcShape::Pie;
+        player_.Arc(shape, f.RectL(8), f.PointL(24), f.PointL(32));
       }
       break;
     case kBeginPath: player_.BeginPath(); break;
@@ -528,17 +499,11 @@ void EmfPlayback::Text(const Fields& f, bool wide) {
 
 void EmfPlayback::Blit(const Fields& f, std::size_t bitmapFields, Rect dest, std::int64_t sx, std::int64_t sy,
                        std::int64_t sw, std::int64_t sh, std::uint32_t rop, SourceRows rows) {
-  GdiPlayer::Blit blit;
-  blit.dest = dest;
   const auto info = f.Block(f.U32(bitmapFields), f.U32(bitmapFields + 4));
-  blit.image = dibs_.Decode(info, f.Block(f.U32(bitmapFields + 8), f.U32(bitmapFields + 12)));
-  if (!blit.image) return;
-  blit.sourceX = sx;
-  blit.sourceY = SourceTopRow(info, blit.image->Height(), sy, sh, rows);
-  blit.sourceWidth = sw;
-  blit.sourceHeight = sh;
-  blit.rop = rop;
-  player_.DrawImage(blit);
+  auto image = dibs_.Decode(info, f.Block(f.U32(bitmapFields + 8), f.U32(bitmapFields + 12)));
+  if (!image) return;
+  const std::int64_t top = SourceTopRow(info, image->Height(), sy, sh, rows);
+  player_.DrawImage({dest, std::move(image), sx, top, sw, sh, rop});
 }
 
 }  // namespace

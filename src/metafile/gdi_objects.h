@@ -39,6 +39,15 @@ struct LogFont {
   std::string face;  // UTF-8
 };
 
+// The codes both metafile formats use for colours, pens and brushes.
+// A colour reference: red in the low byte, then green and blue.
+Color ColorFromRef(std::uint32_t colorRef);
+// The line style in the low four bits of a pen's style.
+LogPen::Style PenStyleFromCode(std::uint32_t style);
+// A brush from its style, colour reference and hatch numbers; a kind that
+// cannot be shown fills with its colour.
+LogBrush BrushFromCodes(std::uint32_t style, std::uint32_t colorRef, std::uint32_t hatch);
+
 // One entry of a file's object table. Palettes, regions, colour spaces and
 // brushes of a kind that cannot be shown are Other: they hold a place but
 // selecting them changes nothing.

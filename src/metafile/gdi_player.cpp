@@ -154,8 +154,7 @@ std::unique_ptr<Brush> GdiPlayer::OutputBrush() const {
 
 void GdiPlayer::Emit(Path figure, bool filled) {
   if (pathOpen_) {
-    path_.verbs.insert(path_.verbs.end(), figure.verbs.begin(), figure.verbs.end());
-    path_.points.insert(path_.points.end(), figure.points.begin(), figure.points.end());
+    path_.Append(figure);
     return;
   }
   Stroke(figure, filled);
@@ -229,25 +228,23 @@ void GdiPlayer::PolyBezierTo(std::span<const Point> points) {
 }
 
 void GdiPlayer::PolyPolygon(std::span<const Point> points, std::span<const std::size_t> counts) {
-  FigureBuilder builder(Transform());
-  std::size_t first = 0;
-  for (const std::size_t count : counts) {
-    if (count > points.size() - first) break;
-    AddPolyline(builder, points.subspan(first, count), true);
-    first += count;
-  }
-  Emit(builder.Take(), true);
+  Emit(Polylines(points, counts, true), true);
 }
 
 void GdiPlayer::PolyPolyline(std::span<const Point> points, std::span<const std::size_t> counts) {
+  Emit(Polylines(points, counts, false), false);
+}
+
+Path GdiPlayer::Polylines(std::span<const Point> points, std::span<const std::size_t> counts,
+                          bool closed) const {
   FigureBuilder builder(Transform());
   std::size_t first = 0;
   for (const std::size_t count : counts) {
     if (count > points.size() - first) break;
-    AddPolyline(builder, points.subspan(first, count), false);
+    AddPolyline(builder, points.subspan(first, count), closed);
     first += count;
   }
-  Emit(builder.Take(), false);
+  return builder.Take();
 }
 
 void GdiPlayer::Rectangle(const Rect& box) { Emit(Box(box), true); }
@@ -258,11 +255,8 @@ void GdiPlayer::RoundRect(const Rect& box, Point corner) {
 
 void GdiPlayer::Ellipse(const Rect& box) { Emit(EllipseFigure(Transform(), box), true); }
 
-void GdiPlayer::Arc(ArcKind kind, const Rect& box, Point start, Point end) {
-  const ArcShape shape = kind == ArcKind::Arc     ? ArcShape::Open
-                         : kind == ArcKind::Chord ? ArcShape::Chord
-                                                  : ArcShape::Pie;
-  Emit(ArcFigure(Transform(), box, start, end, state_.clockwise, shape), kind != ArcKind::Arc);
+void GdiPlayer::Arc(ArcShape shape, const Rect& box, Point start, Point end) {
+  Emit(ArcFigure(Transform(), box, start, end, state_.clockwise, shape), shape != ArcShape::Open);
 }
 
 void GdiPlayer::SetPixel(Point at, Color color) {
@@ -441,11 +435,7 @@ void GdiPlayer::IntersectClipRect(const Rect& box) { canvas_.Clip(Box(box), Clip
 void GdiPlayer::ExcludeClipRect(const Rect& box) { canvas_.Clip(Box(box), ClipMode::Exclude); }
 void GdiPlayer::SelectClipRegion(std::span<const Rect> deviceRects, std::uint32_t mode) {
   Path region;
-  for (const Rect& rect : deviceRects) {
-    const Path box = RectangleFigure(device_.deviceToOutput, rect);
-    region.verbs.insert(region.verbs.end(), box.verbs.begin(), box.verbs.end());
-    region.points.insert(region.points.end(), box.points.begin(), box.points.end());
-  }
+  for (const Rect& rect : deviceRects) region.Append(RectangleFigure(device_.deviceToOutput, rect));
   CombineClip(region, mode);
 }
 

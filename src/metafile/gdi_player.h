@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "metafile/canvas.h"
+#include "metafile/figures.h"
 #include "metafile/gdi_objects.h"
 #include "metafile/geometry.h"
 
@@ -24,7 +25,6 @@ enum class MapMode : std::uint8_t {
   Anisotropic,
 };
 
-enum class ArcKind { Arc, Chord, Pie };
 enum class PathAction { Fill, Stroke, StrokeAndFill };
 
 // Where the recording device's coordinates end up, and how fine it is.
@@ -85,7 +85,7 @@ class GdiPlayer {
   void Rectangle(const Rect& box);
   void RoundRect(const Rect& box, Point corner);
   void Ellipse(const Rect& box);
-  void Arc(ArcKind kind, const Rect& box, Point start, Point end);
+  void Arc(ArcShape shape, const Rect& box, Point start, Point end);
   void SetPixel(Point at, Color color);
   // The raster operation's index (bits 16 to 23 of the code) picks the fill.
   void PatBlt(const Rect& box, std::uint32_t rop);
@@ -160,6 +160,8 @@ class GdiPlayer {
   std::unique_ptr<Pen> OutputPen() const;
   std::unique_ptr<Brush> OutputBrush() const;
   Path Box(const Rect& box) const;
+  // Polylines of `counts[i]` points each, closed when `closed`, as one path.
+  Path Polylines(std::span<const Point> points, std::span<const std::size_t> counts, bool closed) const;
 
   Canvas& canvas_;
   DeviceSetup device_;

@@ -19,6 +19,7 @@ constexpr std::size_t kWmfHeaderSize = 18;
 constexpr std::uint32_t kEmfHeaderType = 1;
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
 constexpr std::size_t kEmfHeaderSize = 88;
+constexpr std::uint16_t kEndOfRecords = 0x0000;
 constexpr std::uint16_t kSetWindowOrg = 0x020B;
 constexpr std::uint16_t kSetWindowExt = 0x020C;
 constexpr double kScreenDpi = 96;
@@ -66,19 +67,15 @@ std::size_t ReadWmfHeader(const RecordFields& fields, std::size_t at) {
 Rect MeasureStandardWmf(std::span<const std::uint8_t> records, std::size_t objects) {
   std::optional<Point> origin;
   std::optional<Point> extent;
-  for (std::size_t at = 0; at + 6 <= records.size();) {
-    const RecordFields record(records.subspan(at));
-    const std::uint64_t size = 2 * std::uint64_t{record.U32(0)};
-    if (size < 6 || size > records.size() - at) break;
-    const std::uint16_t function = record.U16(4);
-    if (function == 0) break;
-    if (size >= 10) {
-      const Point value{double(record.I16(8)), double(record.I16(6))};
+  ForEachWmfRecord(records, [&](std::uint16_t function, std::span<const std::uint8_t> params) {
+    const RecordFields fields(params);
+    if (fields.Has(0, 4)) {
+      const Point value{double(fields.I16(2)), double(fields.I16(0))};  // stored y, then x
       if (function == kSetWindowOrg && !origin) origin = value;
       if (function == kSetWindowExt && !extent && value.x != 0 && value.y != 0) extent = value;
     }
-    at += static_cast<std::size_t>(size);
-  }
+    return function != kEndOfRecords;
+  });
   if (extent) {
     const Point o = origin.value_or(Point{});
     return {o.x, o.y, o.x + extent->x, o.y + extent->y};

@@ -61,13 +61,7 @@ enum WmfFunction : std::uint16_t {
   kStretchDib = 0x0F43,
 };
 
-constexpr std::size_t kRecordHeader = 6;
 constexpr std::uint16_t kDibRgbColors = 0;
-
-Color ColorRef(std::uint32_t value) {
-  return {static_cast<std::uint8_t>(value), static_cast<std::uint8_t>(value >> 8),
-          static_cast<std::uint8_t>(value >> 16)};
-}
 
 // The parameters of one record: 16-bit words, addressed by their index.
 class Params {
@@ -104,30 +98,10 @@ std::vector<Point> PointsAt(const Params& p, std::size_t word, std::size_t count
 
 LogPen PenFrom(const Params& p) {
   LogPen pen;
-  switch (p.U(0) & 0x0F) {
-    case 1: pen.style = LogPen::Style::Dash; break;
-    case 2: pen.style = LogPen::Style::Dot; break;
-    case 3: pen.style = LogPen::Style::DashDot; break;
-    case 4: pen.style = LogPen::Style::DashDotDot; break;
-    case 5: pen.style = LogPen::Style::Null; break;
-    case 8: pen.style = LogPen::Style::Dot; break;  // alternate pixels
-    default: pen.style = LogPen::Style::Solid; break;
-  }
-  pen.width = p.S(1) < 0 ? -p.S(1) : p.S(1);
-  pen.color = ColorRef(p.U32(3));
+  pen.style = PenStyleFromCode(p.U(0));
+  pen.width = std::fabs(p.S(1));
+  pen.color = ColorFromRef(p.U32(3));
   return pen;
-}
-
-LogBrush BrushFrom(std::uint16_t style, std::uint32_t color, std::uint16_t hatch) {
-  LogBrush brush;
-  brush.color = ColorRef(color);
-  if (style == 1) {
-    brush.style = LogBrush::Style::Null;
-  } else if (style == 2 && hatch <= 5) {
-    brush.style = LogBrush::Style::Hatched;
-    brush.hatch = static_cast<Hatch>(hatch);
-  }
-  return brush;
 }
 
 LogFont FontFrom(const Params& p) {
@@ -190,10 +164,10 @@ bool WmfPlayback::Play(std::uint16_t function, const Params& p) {
       if (p.Has(1)) player_.SetTextAlign(p.U(0));
       break;
     case kSetBkColor:
-      if (p.Has(2)) player_.SetBkColor(ColorRef(p.U32(0)));
+      if (p.Has(2)) player_.SetBkColor(ColorFromRef(p.U32(0)));
       break;
     case kSetTextColor:
-      if (p.Has(2)) player_.SetTextColor(ColorRef(p.U32(0)));
+      if (p.Has(2)) player_.SetTextColor(ColorFromRef(p.U32(0)));
       break;
     case kSetWindowOrg:
       if (p.Has(2)) player_.SetWindowOrg(p.YX(0));
@@ -223,7 +197,7 @@ bool WmfPlayback::Play(std::uint16_t function, const Params& p) {
       if (p.Has(5)) objects_.Add(GdiObject::Of(PenFrom(p)));
       break;
     case kCreateBrushIndirect:
-      if (p.Has(4)) objects_.Add(GdiObject::Of(BrushFrom(p.U(0), p.U32(1), p.U(3))));
+      if (p.Has(4)) objects_.Add(GdiObject::Of(BrushFromCodes(p.U(0), p.U32(1), p.U(3))));
       break;
     case kCreateFontIndirect:
       if (p.Has(9)) objects_.Add(GdiObject::Of(FontFrom(p)));
@@ -289,12 +263,12 @@ bool WmfPlayback::Play(std::uint16_t function, const Params& p) {
     case kChord:
     case kPie:
       if (p.Has(8)) {
-        const ArcKind kind = function == kArc ? ArcKind::Arc : function == kChord ? ArcKind::Chord : ArcKind::Pie;
-        player_.Arc(kind, p.BottomRightTopLeft(4), p.YX(2), p.YX(0));
+        const ArcShape shape = function == kArc ? ArcShape::Open : function == kChord ? ArcShape::Chord : ArcShape::Pie;
+        player_.Arc(shape, p.BottomRightTopLeft(4), p.YX(2), p.YX(0));
       }
       break;
     case kSetPixel:
-      if (p.Has(4)) player_.SetPixel(p.YX(2), ColorRef(p.U32(0)));
+      if (p.Has(4)) player_.SetPixel(p.YX(2), ColorFromRef(p.U32(0)));
       break;
     case kPatBlt:
       if (p.Has(6)) {
@@ -390,31 +364,20 @@ void WmfPlayback::ExtText(const Params& p) {
 
 void WmfPlayback::Blit(const Params& p, std::size_t dibWord, Rect dest, std::int64_t sx, std::int64_t sy,
                        std::int64_t sw, std::int64_t sh, std::uint32_t rop, SourceRows rows) {
-  GdiPlayer::Blit blit;
-  blit.dest = dest;
   const auto dib = p.BytesFrom(dibWord);
-  blit.image = dibs_.DecodePacked(dib);
-  if (!blit.image) return;
-  blit.sourceX = sx;
-  blit.sourceY = SourceTopRow(dib, blit.image->Height(), sy, sh, rows);
-  blit.sourceWidth = sw;
-  blit.sourceHeight = sh;
-  blit.rop = rop;
-  player_.DrawImage(blit);
+  auto image = dibs_.DecodePacked(dib);
+  if (!image) return;
+  const std::int64_t top = SourceTopRow(dib, image->Height(), sy, sh, rows);
+  player_.DrawImage({dest, std::move(image), sx, top, sw, sh, rop});
 }
 
 }  // namespace
 
 void PlayWmfRecords(std::span<const std::uint8_t> records, std::size_t objects, GdiPlayer& player) {
   WmfPlayback playback(objects, player);
-  for (std::size_t at = 0; at + kRecordHeader <= records.size() && !player.Stopped();) {
-    const RecordFields header(records.subspan(at, kRecordHeader));
-    const std::uint64_t size = 2 * std::uint64_t{header.U32(0)};
-    if (size < kRecordHeader || size > records.size() - at) return;
-    const Params params(records.subspan(at + kRecordHeader, static_cast<std::size_t>(size) - kRecordHeader));
-    if (!playback.Play(header.U16(4), params)) return;
-    at += static_cast<std::size_t>(size);
-  }
+  ForEachWmfRecord(records, [&](std::uint16_t function, std::span<const std::uint8_t> params) {
+    return !player.Stopped() && playback.Play(function, Params(params));
+  });
 }
 
 }  // namespace metafile

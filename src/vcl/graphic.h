@@ -28,9 +28,6 @@ class TGraphic {
   virtual void Draw(QPainter& painter, const QRect& fitted) const = 0;
 
  protected:
-  // Throws EFOpenError "Cannot open file <name>" unless the file can be
-  // opened for reading.
-  static void CheckReadable(const std::string& fileName);
   // The whole file. Throws EFOpenError "Cannot open file <name>" when it
   // cannot be read.
   static std::vector<std::uint8_t> ReadBytes(const std::string& fileName);

@@ -1,17 +1,17 @@
 #include "vcl/icon.h"
 
-#include <QFile>
-#include <QImageReader>
+#include <QByteArrayView>
 #include <QPainter>
+#include <vector>
 
 #include "vcl/sysutils.h"
 
 namespace vcl {
 
 void TIcon::LoadFromFile(const std::string& fileName) {
-  CheckReadable(fileName);
-  QImageReader reader(QFile::decodeName(fileName.c_str()), "ico");
-  QImage image = reader.read();
+  const std::vector<std::uint8_t> bytes = ReadBytes(fileName);
+  QImage image = QImage::fromData(
+      QByteArrayView(reinterpret_cast<const char*>(bytes.data()), static_cast<qsizetype>(bytes.size())), "ico");
   if (image.isNull()) throw EInvalidGraphic("Icon image is not valid");
   image_ = std::move(image);
 }
