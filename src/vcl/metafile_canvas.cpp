@@ -28,6 +28,9 @@ constexpr double kReach = double(1 << 20);
 // Larger text is left out: its glyphs would cost more than the picture.
 constexpr double kMaxFontPixels = 4096;
 constexpr std::int32_t kMaxPatternSide = 256;
+// How far a font's own width may narrow or widen its face.
+constexpr double kMinWiden = 0.01;
+constexpr double kMaxWiden = 100;
 // Choosing a font and measuring text costs far more than a figure.
 constexpr double kCostPerText = 1024;
 
@@ -176,18 +179,21 @@ double MetafileCanvas::DrawText(const metafile::TextRun& run) {
       font.setPixelSize(std::max(1, static_cast<int>(std::lround(run.emHeight * run.emHeight / total))));
     }
   }
-  if (run.averageWidth > 0) {
-    // A width of its own narrows or widens the face.
-    const double natural = QFontMetricsF(font).averageCharWidth();
-    if (natural > 0) font.setStretch(std::clamp(static_cast<int>(std::lround(100 * run.averageWidth / natural)), 1, 4000));
+  const QFontMetricsF metrics(font);
+  // A width of its own narrows or widens the face. It is drawn through the
+  // painter's transform rather than the font's stretch, so that Qt sees how
+  // large the glyphs come out and draws huge ones as outlines: a stretched
+  // font is rasterised as glyph images of any size, which FreeType fails on.
+  double widen = 1;
+  if (run.averageWidth > 0 && metrics.averageCharWidth() > 0) {
+    widen = std::clamp(run.averageWidth / metrics.averageCharWidth(), kMinWiden, kMaxWiden);
   }
   const QString text = QString::fromUcs4(run.text.data(), static_cast<qsizetype>(run.text.size()));
-  const QFontMetricsF metrics(font);
   double length = 0;
   if (!run.advances.empty()) {
     for (const double advance : run.advances) length += advance;
   } else {
-    length = metrics.horizontalAdvance(text);
+    length = metrics.horizontalAdvance(text) * widen;
   }
   const QRectF reach(run.origin.x - std::fabs(length) - run.emHeight, run.origin.y - std::fabs(length) - run.emHeight,
                      2 * (std::fabs(length) + run.emHeight), 2 * (std::fabs(length) + run.emHeight));
@@ -198,14 +204,18 @@ double MetafileCanvas::DrawText(const metafile::TextRun& run) {
   if (!run.opaqueBox.Empty()) painter_.fillPath(ToPainterPath(run.opaqueBox), ToQColor(run.background.color));
   painter_.translate(run.origin.x, run.origin.y);
   painter_.rotate(-run.angleDegrees);
+  painter_.scale(widen, 1);
+  // Lengths along the baseline are in output pixels; drawn in the widened
+  // frame they shrink by the same factor.
+  const double scaled = length / widen;
   const double x = run.horizontal == metafile::HorizontalAlign::Left     ? 0
-                   : run.horizontal == metafile::HorizontalAlign::Center ? -length / 2
-                                                                         : -length;
+                   : run.horizontal == metafile::HorizontalAlign::Center ? -scaled / 2
+                                                                         : -scaled;
   const double y = run.vertical == metafile::VerticalAlign::Top      ? metrics.ascent()
                    : run.vertical == metafile::VerticalAlign::Bottom ? -metrics.descent()
                                                                      : 0;
   if (run.background.opaque && run.opaqueBox.Empty()) {
-    painter_.fillRect(QRectF(x, y - metrics.ascent(), length, metrics.ascent() + metrics.descent()),
+    painter_.fillRect(QRectF(x, y - metrics.ascent(), scaled, metrics.ascent() + metrics.descent()),
                       ToQColor(run.background.color));
   }
   painter_.setFont(font);
@@ -216,7 +226,7 @@ double MetafileCanvas::DrawText(const metafile::TextRun& run) {
     double at = x;
     for (std::size_t i = 0; i < run.text.size(); ++i) {
       painter_.drawText(QPointF(at, y), QString::fromUcs4(&run.text[i], 1));
-      at += run.advances[i];
+      at += run.advances[i] / widen;
     }
   }
   painter_.restore();

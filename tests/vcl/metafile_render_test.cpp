@@ -573,6 +573,30 @@ TEST(MetafileRender, PlaysOverThePaintersBackgroundAndKeepsThePictureForItsSizeA
   }
 }
 
+// A font widened a hundredfold, turned a little, in a picture whose box is
+// upside down and far taller than wide: its glyphs come out thousands of
+// pixels wide, which Qt must draw as outlines rather than glyph images.
+TEST(MetafileRender, HugelyWidenedTextIsDrawn) {
+  constexpr std::uint16_t kCreateFontIndirect = 0x02FB;
+  constexpr std::int16_t kItalic = 1;
+  WmfBuilder b;
+  b.Words(kCreateFontIndirect, {24594, 15871, -257, -257, 700, kItalic, 0, 0, 0}).SelectObject(0);
+  b.SetBkMode(kTransparent).TextOut({-780, 31000}, "Text");
+  const metafile::Metafile file = metafile::Metafile::Parse(b.Placeable({0, 31232, 100, 100}, 96));
+  QImage image(64, 48, QImage::Format_RGB32);
+  image.fill(Qt::white);
+  {
+    QPainter painter(&image);
+    vcl::MetafileCanvas canvas(painter, QRectF(image.rect()));
+    file.Play(canvas, {0, 0, 64, 48});
+  }
+  int inked = 0;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) inked += At(image, x, y) == 0 ? 1 : 0;
+  }
+  EXPECT_GT(inked, 0);
+}
+
 TEST(MetafileRender, AFloodOfWholePictureFillsStopsOnceTheWorkBudgetIsSpent) {
   constexpr std::size_t kFills = 200000;
   WmfBuilder b;
