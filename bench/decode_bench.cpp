@@ -8,8 +8,8 @@
 #include <random>
 #include <vector>
 
-#include "support/bmp_builder.h"  // in tests/: BMP files made to order
 #include "bmp/bmp_decoder.h"
+#include "support/bmp_builder.h"  // in tests/: BMP files made to order
 
 namespace {
 

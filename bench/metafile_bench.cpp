@@ -3,13 +3,13 @@
 // nothing but fills of the whole picture, which the canvas's budget cuts off;
 // then the view's repaint of a drawing it has played once.
 #include <benchmark/benchmark.h>
+#include <unistd.h>
 
 #include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
-#include <unistd.h>
-#include <cstdlib>
 #include <cstdio>
+#include <cstdlib>
 #include <fstream>
 #include <string>
 #include <vector>
@@ -36,8 +36,10 @@ std::vector<std::uint8_t> Drawing(int shapes) {
   emf.SetMapMode(8).SetWindowExtEx(10000, 10000).SetViewportExtEx(100, 100);
   emf.ExtCreateFontIndirectW(3, -120, 400, false, u"Liberation Sans").SelectObject(3);
   std::vector<std::uint32_t> pixels(256 * 256);
-  for (std::size_t i = 0; i < pixels.size(); ++i) pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
-  emf.StretchDiBits({0, 0, 3000, 3000}, {0, 0, 256, 256}, metafile_test::PackedDib24(256, 256, pixels));
+  for (std::size_t i = 0; i < pixels.size(); ++i)
+    pixels[i] = static_cast<std::uint32_t>(i * 2654435761u) & 0xFFFFFF;
+  emf.StretchDiBits({0, 0, 3000, 3000}, {0, 0, 256, 256},
+                    metafile_test::PackedDib24(256, 256, pixels));
   for (int i = 0; i < shapes; ++i) {
     const int x = (i * 37) % 9000;
     const int y = (i * 91) % 9000;
@@ -47,9 +49,13 @@ std::vector<std::uint8_t> Drawing(int shapes) {
     switch (i % 5) {
       case 0: emf.Rectangle({x, y, x + 800, y + 500}); break;
       case 1: emf.Ellipse({x, y, x + 600, y + 600}); break;
-      case 2: emf.Polygon({{x, y}, {x + 700, y + 100}, {x + 300, y + 900}, {x + 50, y + 400}}); break;
+      case 2:
+        emf.Polygon({{x, y}, {x + 700, y + 100}, {x + 300, y + 900}, {x + 50, y + 400}});
+        break;
       case 3: emf.Pie({x, y, x + 900, y + 900}, {x, y}, {x + 900, y}); break;
-      default: emf.Polyline({{x, y}, {x + 400, y + 800}, {x + 900, y}}, EmfBuilder::Points::Short); break;
+      default:
+        emf.Polyline({{x, y}, {x + 400, y + 800}, {x + 900, y}}, EmfBuilder::Points::Short);
+        break;
     }
     if (i % 10 == 0) emf.ExtTextOutW({x, y}, u"Label", 0, {}, {60, 60, 60, 60, 60});
     emf.DeleteObject(1).DeleteObject(2);
@@ -77,10 +83,14 @@ void Paint(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
   state.counters["file_kB"] = static_cast<double>(bytes.size()) / 1000;
 }
 
-void BM_PaintDrawing(benchmark::State& state) { Paint(state, Drawing(static_cast<int>(state.range(0)))); }
+void BM_PaintDrawing(benchmark::State& state) {
+  Paint(state, Drawing(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_PaintDrawing)->Arg(1000)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond);
 
-void BM_PaintFloodOfFills(benchmark::State& state) { Paint(state, FloodOfFills(static_cast<int>(state.range(0)))); }
+void BM_PaintFloodOfFills(benchmark::State& state) {
+  Paint(state, FloodOfFills(static_cast<int>(state.range(0))));
+}
 BENCHMARK(BM_PaintFloodOfFills)->Arg(1000000)->Unit(benchmark::kMillisecond);
 
 // The largest drawing, loaded as the picture view loads it: after the first
@@ -89,7 +99,8 @@ void BM_RepaintKeptDrawing(benchmark::State& state) {
   const std::string path = "/tmp/metafile_bench_" + std::to_string(::getpid()) + ".emf";
   const std::vector<std::uint8_t> bytes = Drawing(100000);
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
   vcl::TMetafile metafile;
   metafile.LoadFromFile(path);
   std::remove(path.c_str());

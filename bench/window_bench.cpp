@@ -43,7 +43,8 @@ fs::path Picture(int side) {
     const std::vector<std::uint8_t> bytes =
         testing_support::Encode24BitBmp(testing_support::PatternPicture(side, side));
     std::ofstream(path, std::ios::binary)
-        .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+        .write(reinterpret_cast<const char*>(bytes.data()),
+               static_cast<std::streamsize>(bytes.size()));
   }
   return path;
 }
@@ -123,8 +124,8 @@ BENCHMARK(BM_Convert332AndFirstPaint)
 void BM_Bmp2hexToFile(benchmark::State& state) {
   const fs::path picture = Picture(static_cast<int>(state.range(0)));
   const std::string output = (Folder() / "listing.txt").string();
-  std::vector<std::string> arguments = {BMP2HEX_PATH, "--layout", "332", "-o", output,
-                                        picture.string()};
+  std::vector<std::string> arguments = {BMP2HEX_PATH, "--layout", "332",
+                                        "-o",         output,     picture.string()};
   std::vector<char*> argv;
   for (std::string& argument : arguments) argv.push_back(argument.data());
   argv.push_back(nullptr);

@@ -24,7 +24,8 @@ extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    const metafile::Metafile file = metafile::Metafile::Parse(std::vector<std::uint8_t>(data, data + size));
+    const metafile::Metafile file =
+        metafile::Metafile::Parse(std::vector<std::uint8_t>(data, data + size));
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);

@@ -43,7 +43,8 @@ WmfBuilder WmfTextAndBitmaps() {
   WmfBuilder wmf;
   wmf.SetBkMode(2).SetBkColor(Rgb(255, 255, 0)).SetTextColor(Rgb(0, 128, 0)).SetTextAlign(24);
   wmf.CreateFontIndirect(-12, 700, true, "Liberation Sans", 450).SelectObject(0);
-  wmf.TextOut({10, 20}, "Text").ExtTextOut({10, 40}, 6, {5, 30, 60, 50}, "Clipped", {6, 6, 6, 6, 6, 6, 6});
+  wmf.TextOut({10, 20}, "Text")
+      .ExtTextOut({10, 40}, 6, {5, 30, 60, 50}, "Clipped", {6, 6, 6, 6, 6, 6, 6});
   wmf.SaveDC().IntersectClipRect({0, 0, 50, 50}).ExcludeClipRect({10, 10, 20, 20});
   wmf.StretchDib({0, 0, 40, 40}, {0, 0, 2, 2}, Dib()).RestoreDC(-1);
   wmf.DibStretchBlt({50, 50, 90, 90}, {0, 0, 2, 2}, Dib(), 0x008800C6);
@@ -59,17 +60,32 @@ EmfBuilder EmfAll() {
   emf.CreatePen(1, 2, 20, Rgb(10, 20, 30)).SelectObject(1);
   emf.ExtCreatePen(2, 0x10000, 30, Rgb(200, 0, 0)).SelectObject(2);
   emf.CreateBrushIndirect(3, 0, Rgb(0, 200, 0), 0).SelectObject(3).SelectObject(0x80000004);
-  emf.Polygon({{0, 0}, {500, 0}, {250, 500}}, EmfBuilder::Points::Short).Rectangle({10, 10, 300, 300});
-  emf.PolyPolyline({{{0, 0}, {100, 100}}, {{200, 0}, {0, 200}}}).PolyBezier({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
-  emf.BeginPath().MoveToEx(100, 100).PolyBezierTo({{200, 100}, {200, 200}, {100, 200}}).PolylineTo({{50, 150}});
+  emf.Polygon({{0, 0}, {500, 0}, {250, 500}}, EmfBuilder::Points::Short)
+      .Rectangle({10, 10, 300, 300});
+  emf.PolyPolyline({{{0, 0}, {100, 100}}, {{200, 0}, {0, 200}}})
+      .PolyBezier({{0, 0}, {100, 0}, {100, 100}, {0, 100}});
+  emf.BeginPath()
+      .MoveToEx(100, 100)
+      .PolyBezierTo({{200, 100}, {200, 200}, {100, 200}})
+      .PolylineTo({{50, 150}});
   emf.CloseFigure().EndPath().StrokeAndFillPath();
-  emf.RoundRect({0, 0, 400, 400}, 50, 50).Ellipse({100, 100, 900, 900}).Arc({0, 0, 500, 500}, {500, 0}, {0, 500});
+  emf.RoundRect({0, 0, 400, 400}, 50, 50)
+      .Ellipse({100, 100, 900, 900})
+      .Arc({0, 0, 500, 500}, {500, 0}, {0, 500});
   emf.Chord({0, 0, 500, 500}, {0, 0}, {500, 500}).Pie({500, 500, 1000, 1000}, {0, 0}, {1000, 0});
   emf.ExtCreateFontIndirectW(4, -100, 400, false, u"Liberation Serif", 900).SelectObject(4);
-  emf.SetTextAlign(6).ExtTextOutW({500, 500}, u"Text \U0001F600", 2, {400, 400, 900, 600}, {50, 50, 50, 50, 50, 50, 50});
-  emf.SaveDC().IntersectClipRect({0, 0, 500, 500}).StretchDiBits({0, 0, 300, 300}, {0, 0, 2, 2}, Dib());
-  emf.RestoreDC(1).BitBlt({600, 600, 900, 900}, {0, 0}, Dib()).BitBlt({0, 900, 1000, 1000}, {0, 0}, {}, 0x00F00021);
-  emf.CreateDibPatternBrushPt(5, Dib()).SelectObject(5).Rectangle({700, 0, 1000, 300}).SetPixelV({1, 1}, 0);
+  emf.SetTextAlign(6).ExtTextOutW({500, 500}, u"Text \U0001F600", 2, {400, 400, 900, 600},
+                                  {50, 50, 50, 50, 50, 50, 50});
+  emf.SaveDC()
+      .IntersectClipRect({0, 0, 500, 500})
+      .StretchDiBits({0, 0, 300, 300}, {0, 0, 2, 2}, Dib());
+  emf.RestoreDC(1)
+      .BitBlt({600, 600, 900, 900}, {0, 0}, Dib())
+      .BitBlt({0, 900, 1000, 1000}, {0, 0}, {}, 0x00F00021);
+  emf.CreateDibPatternBrushPt(5, Dib())
+      .SelectObject(5)
+      .Rectangle({700, 0, 1000, 300})
+      .SetPixelV({1, 1}, 0);
   return emf;
 }
 
@@ -91,7 +107,8 @@ int main(int argc, char** argv) {
   };
   for (const auto& [name, bytes] : seeds) {
     std::ofstream out(folder / name, std::ios::binary);
-    out.write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+    out.write(reinterpret_cast<const char*>(bytes.data()),
+              static_cast<std::streamsize>(bytes.size()));
     if (!out) {
       std::cerr << "metafile_seeds: cannot write " << (folder / name) << "\n";
       return 1;

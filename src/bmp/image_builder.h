@@ -20,7 +20,7 @@ class ImageBuilder {
     image.height_ = height;
     image.stride_ = static_cast<std::ptrdiff_t>(width) * 3;
     core::ResizeLargeBuffer(image.storage_,
-                      static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height));
+                            static_cast<std::size_t>(width) * 3 * static_cast<std::size_t>(height));
     return image;
   }
 

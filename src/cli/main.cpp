@@ -56,8 +56,7 @@ int main(int argc, char** argv) {
       case cli::Options::Action::ShowVersion:
         std::printf("bmp2hex %s\n", BMPCONV_VERSION);
         return kAllConverted;
-      case cli::Options::Action::Convert:
-        return Convert(options);
+      case cli::Options::Action::Convert: return Convert(options);
     }
   } catch (const cli::UsageError& error) {
     std::fprintf(stderr, "bmp2hex: %s\nTry 'bmp2hex --help' for more information.\n", error.what());

@@ -13,7 +13,8 @@ namespace {
 
 bool EqualsIgnoringCase(std::string_view a, std::string_view b) {
   return std::equal(a.begin(), a.end(), b.begin(), b.end(), [](char x, char y) {
-    return std::toupper(static_cast<unsigned char>(x)) == std::toupper(static_cast<unsigned char>(y));
+    return std::toupper(static_cast<unsigned char>(x)) ==
+           std::toupper(static_cast<unsigned char>(y));
   });
 }
 
@@ -33,7 +34,7 @@ const std::map<std::string_view, ValueOption>& ValueOptions() {
     const ValueOption outputDir = [](Options& o, const std::string& v) { o.outputDir = v; };
     const ValueOption name = [](Options& o, const std::string& v) { o.headerName = v; };
     return std::map<std::string_view, ValueOption>{
-        {"-l", layout},         {"--layout", layout}, {"-o", output},  {"--output", output},
+        {"-l", layout},    {"--layout", layout},        {"-o", output},  {"--output", output},
         {"-d", outputDir}, {"--output-dir", outputDir}, {"--name", name}};
   }();
   return options;

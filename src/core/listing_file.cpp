@@ -6,7 +6,6 @@
 #include <system_error>
 #include <utility>
 
-
 namespace core {
 namespace {
 
@@ -107,7 +106,8 @@ void CrlfLineWriter::WriteLine(std::string_view line) {
       const std::uint8_t crlf[] = {'\r', '\n'};
       int error = WriteAll(stream_, bytes, line.size());
       if (error == 0) error = WriteAll(stream_, crlf, sizeof crlf);
-      if (error != 0) throw ListingFileError(ListingFileError::Stage::Write, name_, ErrnoText(error));
+      if (error != 0)
+        throw ListingFileError(ListingFileError::Stage::Write, name_, ErrnoText(error));
       return;
     }
   }

@@ -60,7 +60,7 @@ class CrlfLineWriter {
   std::filesystem::path name_;
   HugePageBlock chunk_;  // lines gathered for the next write
   std::size_t chunkUsed_ = 0;
-  HugePageBlock inFlight_;  // the chunk the background task is writing
+  HugePageBlock inFlight_;    // the chunk the background task is writing
   std::future<int> pending_;  // the errno of the chunk being written, 0 on success
 };
 

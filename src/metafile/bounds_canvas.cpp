@@ -12,11 +12,12 @@ void BoundsCanvas::Include(Point p) {
     empty_ = false;
     return;
   }
-  bounds_ = {std::fmin(bounds_.left, p.x), std::fmin(bounds_.top, p.y), std::fmax(bounds_.right, p.x),
-             std::fmax(bounds_.bottom, p.y)};
+  bounds_ = {std::fmin(bounds_.left, p.x), std::fmin(bounds_.top, p.y),
+             std::fmax(bounds_.right, p.x), std::fmax(bounds_.bottom, p.y)};
 }
 
-void BoundsCanvas::DrawPath(const Path& path, const Pen*, const Brush*, FillRule, const Background&) {
+void BoundsCanvas::DrawPath(const Path& path, const Pen*, const Brush*, FillRule,
+                            const Background&) {
   for (const Point& p : path.points) Include(p);
 }
 

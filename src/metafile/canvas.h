@@ -65,23 +65,23 @@ enum class VerticalAlign { Top, Baseline, Bottom };
 
 struct TextRun {
   std::u32string text;
-  Point origin;                    // the reference point, which the alignment places
-  std::vector<double> advances;    // per character along the baseline; empty: the font's own
-  double emHeight = 0;             // > 0
-  double averageWidth = 0;         // of a character; 0: the face's own proportions
-  bool heightIsCell = false;       // the height includes the internal leading
-  double angleDegrees = 0;         // of the baseline, counter-clockwise on screen
+  Point origin;                  // the reference point, which the alignment places
+  std::vector<double> advances;  // per character along the baseline; empty: the font's own
+  double emHeight = 0;           // > 0
+  double averageWidth = 0;       // of a character; 0: the face's own proportions
+  bool heightIsCell = false;     // the height includes the internal leading
+  double angleDegrees = 0;       // of the baseline, counter-clockwise on screen
   int weight = 400;
   bool italic = false;
   bool underline = false;
   bool strikeOut = false;
-  std::string face;                // UTF-8; empty: the default face
+  std::string face;  // UTF-8; empty: the default face
   Color color;
   HorizontalAlign horizontal = HorizontalAlign::Left;
   VerticalAlign vertical = VerticalAlign::Top;
   Background background;
-  Path opaqueBox;                  // filled with the background colour first, when not empty
-  Path clipBox;                    // the text is clipped to it, when not empty
+  Path opaqueBox;  // filled with the background colour first, when not empty
+  Path clipBox;    // the text is clipped to it, when not empty
 };
 
 enum class RasterOp { SourceCopy, SourceAnd, SourcePaint, SourceInvert, NotSourceCopy };

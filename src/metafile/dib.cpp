@@ -20,9 +20,11 @@ std::vector<std::uint8_t> WithFileHeader(std::span<const std::uint8_t> info,
   std::vector<std::uint8_t> file(kFileHeaderSize + info.size() + bits.size());
   file[0] = 'B';
   file[1] = 'M';
-  for (std::size_t i = 0; i < 4; ++i) file[10 + i] = static_cast<std::uint8_t>(pixelOffset >> (8 * i));
+  for (std::size_t i = 0; i < 4; ++i)
+    file[10 + i] = static_cast<std::uint8_t>(pixelOffset >> (8 * i));
   std::copy(info.begin(), info.end(), file.begin() + kFileHeaderSize);
-  std::copy(bits.begin(), bits.end(), file.begin() + static_cast<std::ptrdiff_t>(kFileHeaderSize + info.size()));
+  std::copy(bits.begin(), bits.end(),
+            file.begin() + static_cast<std::ptrdiff_t>(kFileHeaderSize + info.size()));
   return file;
 }
 
@@ -37,8 +39,8 @@ bool StoredBottomUp(std::span<const std::uint8_t> info) {
 
 }  // namespace
 
-std::int64_t SourceTopRow(std::span<const std::uint8_t> info, std::int64_t imageHeight, std::int64_t y,
-                          std::int64_t height, SourceRows rows) {
+std::int64_t SourceTopRow(std::span<const std::uint8_t> info, std::int64_t imageHeight,
+                          std::int64_t y, std::int64_t height, SourceRows rows) {
   if (rows == SourceRows::FromTop || !StoredBottomUp(info)) return y;
   return imageHeight - y - height;
 }
@@ -58,9 +60,10 @@ std::shared_ptr<const bmp::Image> DibDecoder::DecodePacked(std::span<const std::
 std::shared_ptr<const bmp::Image> DibDecoder::DecodeFile(std::vector<std::uint8_t> file) {
   if (remainingPixels_ == 0) return nullptr;
   try {
-    bmp::Image image =
-        bmp::Decode(std::move(file), bmp::DecodeLimits{std::min(kMaxPixelsPerBitmap, remainingPixels_)});
-    const auto pixels = static_cast<std::uint64_t>(image.Width()) * static_cast<std::uint64_t>(image.Height());
+    bmp::Image image = bmp::Decode(
+        std::move(file), bmp::DecodeLimits{std::min(kMaxPixelsPerBitmap, remainingPixels_)});
+    const auto pixels =
+        static_cast<std::uint64_t>(image.Width()) * static_cast<std::uint64_t>(image.Height());
     if (pixels == 0) return nullptr;
     remainingPixels_ -= pixels;
     return std::make_shared<const bmp::Image>(std::move(image));

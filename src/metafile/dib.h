@@ -16,8 +16,8 @@ enum class SourceRows { FromTop, FromBottomWhenStoredBottomUp };
 
 // The first row of a source rectangle `y`, `height` in a picture of
 // `imageHeight` rows whose bitmap header is `info`, counted from the top.
-std::int64_t SourceTopRow(std::span<const std::uint8_t> info, std::int64_t imageHeight, std::int64_t y,
-                          std::int64_t height, SourceRows rows);
+std::int64_t SourceTopRow(std::span<const std::uint8_t> info, std::int64_t imageHeight,
+                          std::int64_t y, std::int64_t height, SourceRows rows);
 
 // Decodes the bitmaps a metafile carries, through the BMP decoder, within a
 // budget of pixels for the whole playback: a small file may describe many

@@ -98,10 +98,12 @@ class Fields : public RecordFields {
 
   double L(std::size_t offset) const { return I32(offset); }
   Point PointL(std::size_t offset) const { return {L(offset), L(offset + 4)}; }
-  Rect RectL(std::size_t offset) const { return {L(offset), L(offset + 4), L(offset + 8), L(offset + 12)}; }
+  Rect RectL(std::size_t offset) const {
+    return {L(offset), L(offset + 4), L(offset + 8), L(offset + 12)};
+  }
   Affine Xform(std::size_t offset) const {
-    return {F32(offset), F32(offset + 4), F32(offset + 8), F32(offset + 12), F32(offset + 16),
-            F32(offset + 20)};
+    return {F32(offset),      F32(offset + 4),  F32(offset + 8),
+            F32(offset + 12), F32(offset + 16), F32(offset + 20)};
   }
   // `count` bytes at an offset the record gives, if they lie inside it.
   std::span<const std::uint8_t> Block(std::uint32_t offset, std::uint32_t count) const {
@@ -112,14 +114,17 @@ class Fields : public RecordFields {
 enum class PointForm { Long, Short };
 
 // `count` points from `offset` on, if they are all inside the record.
-std::vector<Point> PointsAt(const Fields& f, std::size_t offset, std::uint64_t count, PointForm form) {
+std::vector<Point> PointsAt(const Fields& f, std::size_t offset, std::uint64_t count,
+                            PointForm form) {
   std::vector<Point> points;
   const std::size_t size = form == PointForm::Long ? 8 : 4;
-  if (count > f.Size() / size || !f.Has(offset, static_cast<std::size_t>(count) * size)) return points;
+  if (count > f.Size() / size || !f.Has(offset, static_cast<std::size_t>(count) * size))
+    return points;
   points.reserve(static_cast<std::size_t>(count));
   for (std::size_t i = 0; i < count; ++i) {
     const std::size_t at = offset + i * size;
-    points.push_back(form == PointForm::Long ? f.PointL(at) : Point{double(f.I16(at)), double(f.I16(at + 2))});
+    points.push_back(form == PointForm::Long ? f.PointL(at)
+                                             : Point{double(f.I16(at)), double(f.I16(at + 2))});
   }
   return points;
 }
@@ -153,7 +158,13 @@ GdiObject StockObject(std::uint32_t number) {
       pen.style = LogPen::Style::Null;
       return GdiObject::Of(pen);
     }
-    case 10: case 11: case 12: case 13: case 14: case 16: case 17: return GdiObject::Of(LogFont{});
+    case 10:
+    case 11:
+    case 12:
+    case 13:
+    case 14:
+    case 16:
+    case 17: return GdiObject::Of(LogFont{});
     case 18: return gray(255);
     case 19: return GdiObject::Of(LogPen{});
     default: return GdiObject{};
@@ -188,14 +199,20 @@ class EmfPlayback {
 bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
   switch (type) {
     case kEof: return false;
-    case kPolyBezier: case kPolygon: case kPolyline: case kPolyBezierTo: case kPolylineTo:
-      Polys(type, f, PointForm::Long);
-      break;
-    case kPolyBezier16: case kPolygon16: case kPolyline16: case kPolyBezierTo16: case kPolylineTo16:
-      Polys(type, f, PointForm::Short);
-      break;
-    case kPolyPolyline: case kPolyPolygon: PolyPolys(type, f, PointForm::Long); break;
-    case kPolyPolyline16: case kPolyPolygon16: PolyPolys(type, f, PointForm::Short); break;
+    case kPolyBezier:
+    case kPolygon:
+    case kPolyline:
+    case kPolyBezierTo:
+    case kPolylineTo: Polys(type, f, PointForm::Long); break;
+    case kPolyBezier16:
+    case kPolygon16:
+    case kPolyline16:
+    case kPolyBezierTo16:
+    case kPolylineTo16: Polys(type, f, PointForm::Short); break;
+    case kPolyPolyline:
+    case kPolyPolygon: PolyPolys(type, f, PointForm::Long); break;
+    case kPolyPolyline16:
+    case kPolyPolygon16: PolyPolys(type, f, PointForm::Short); break;
     case kSetWindowExtEx:
       if (f.Has(8, 8)) player_.SetWindowExt(f.PointL(8));
       break;
@@ -299,14 +316,16 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
       }
       break;
     case kCreateBrushIndirect:
-      if (f.Has(8, 16)) Create(f.U32(8), GdiObject::Of(BrushFromCodes(f.U32(12), f.U32(16), f.U32(20))));
+      if (f.Has(8, 16))
+        Create(f.U32(8), GdiObject::Of(BrushFromCodes(f.U32(12), f.U32(16), f.U32(20))));
       break;
     case kCreateDibPatternBrushPt:
       if (f.Has(8, 24)) {
         LogBrush brush;
         brush.style = LogBrush::Style::Pattern;
         if (f.U32(12) == kDibRgbColors) {
-          brush.pattern = dibs_.Decode(f.Block(f.U32(16), f.U32(20)), f.Block(f.U32(24), f.U32(28)));
+          brush.pattern =
+              dibs_.Decode(f.Block(f.U32(16), f.U32(20)), f.Block(f.U32(24), f.U32(28)));
         }
         Create(f.U32(8), brush.pattern ? GdiObject::Of(std::move(brush)) : GdiObject{});
       }
@@ -322,7 +341,8 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
         font.underline = f.U8(33) != 0;
         font.strikeOut = f.U8(34) != 0;
         const auto face = f.From(40);
-        font.face = ToUtf8(UpToNul(FromUtf16Le(face.first(std::min<std::size_t>(face.size(), 64)))));
+        font.face =
+            ToUtf8(UpToNul(FromUtf16Le(face.first(std::min<std::size_t>(face.size(), 64)))));
         Create(f.U32(8), GdiObject::Of(font));
       }
       break;
@@ -345,7 +365,9 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
     case kChord:
     case kPie:
       if (f.Has(8, 32)) {
-        const ArcShape shape = type == kArc ? ArcShape::Open : type == kChord ? ArcShape::Chord : ArcShape::Pie;
+        const ArcShape shape = type == kArc     ? ArcShape::Open
+                               : type == kChord ? ArcShape::Chord
+                                                : ArcShape::Pie;
         player_.Arc(shape, f.RectL(8), f.PointL(24), f.PointL(32));
       }
       break;
@@ -387,15 +409,15 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
     case kStretchDiBits:
       if (f.Has(8, 72) && f.U32(64) == kDibRgbColors) {
         const double x = f.L(24), y = f.L(28);
-        Blit(f, 48, {x, y, x + f.L(72), y + f.L(76)}, f.I32(32), f.I32(36), f.I32(40), f.I32(44), f.U32(68),
-             SourceRows::FromBottomWhenStoredBottomUp);
+        Blit(f, 48, {x, y, x + f.L(72), y + f.L(76)}, f.I32(32), f.I32(36), f.I32(40), f.I32(44),
+             f.U32(68), SourceRows::FromBottomWhenStoredBottomUp);
       }
       break;
     case kSetDiBitsToDevice:
       if (f.Has(8, 68) && f.U32(64) == kDibRgbColors) {
         const double x = f.L(24), y = f.L(28);
-        Blit(f, 48, {x, y, x + f.L(40), y + f.L(44)}, f.I32(32), f.I32(36), f.I32(40), f.I32(44), kSourceCopy,
-             SourceRows::FromBottomWhenStoredBottomUp);
+        Blit(f, 48, {x, y, x + f.L(40), y + f.L(44)}, f.I32(32), f.I32(36), f.I32(40), f.I32(44),
+             kSourceCopy, SourceRows::FromBottomWhenStoredBottomUp);
       }
       break;
     case kExtTextOutA: Text(f, false); break;
@@ -430,10 +452,14 @@ void EmfPlayback::Polys(std::uint32_t type, const Fields& f, PointForm form) {
   const auto points = PointsAt(f, 28, f.U32(24), form);
   if (points.empty()) return;
   switch (type) {
-    case kPolyBezier: case kPolyBezier16: player_.PolyBezier(points); break;
-    case kPolyBezierTo: case kPolyBezierTo16: player_.PolyBezierTo(points); break;
-    case kPolylineTo: case kPolylineTo16: player_.PolylineTo(points); break;
-    case kPolyline: case kPolyline16: player_.Polyline(points); break;
+    case kPolyBezier:
+    case kPolyBezier16: player_.PolyBezier(points); break;
+    case kPolyBezierTo:
+    case kPolyBezierTo16: player_.PolyBezierTo(points); break;
+    case kPolylineTo:
+    case kPolylineTo16: player_.PolylineTo(points); break;
+    case kPolyline:
+    case kPolyline16: player_.Polyline(points); break;
     default: {
       const std::size_t count = points.size();
       player_.PolyPolygon(points, std::span(&count, 1));
@@ -497,8 +523,9 @@ void EmfPlayback::Text(const Fields& f, bool wide) {
   player_.DrawText(text);
 }
 
-void EmfPlayback::Blit(const Fields& f, std::size_t bitmapFields, Rect dest, std::int64_t sx, std::int64_t sy,
-                       std::int64_t sw, std::int64_t sh, std::uint32_t rop, SourceRows rows) {
+void EmfPlayback::Blit(const Fields& f, std::size_t bitmapFields, Rect dest, std::int64_t sx,
+                       std::int64_t sy, std::int64_t sw, std::int64_t sh, std::uint32_t rop,
+                       SourceRows rows) {
   const auto info = f.Block(f.U32(bitmapFields), f.U32(bitmapFields + 4));
   auto image = dibs_.Decode(info, f.Block(f.U32(bitmapFields + 8), f.U32(bitmapFields + 12)));
   if (!image) return;

@@ -35,7 +35,8 @@ void FigureBuilder::EllipticArc(Point center, double rx, double ry, double start
     MoveTo(at(start));
   }
   // Quarter turns or less per cubic keep the error under 0.03 % of the radius.
-  const int pieces = std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (std::numbers::pi / 2) - 1e-9)));
+  const int pieces =
+      std::max(1, static_cast<int>(std::ceil(std::fabs(sweep) / (std::numbers::pi / 2) - 1e-9)));
   const double step = sweep / pieces;
   const double k = 4.0 / 3.0 * std::tan(step / 4);
   double angle = start;

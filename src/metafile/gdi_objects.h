@@ -29,8 +29,8 @@ struct LogBrush {
 };
 
 struct LogFont {
-  double height = 0;  // < 0: character height; > 0: cell height; 0: the default
-  double width = 0;   // average character width; 0: the face's own proportions
+  double height = 0;      // < 0: character height; > 0: cell height; 0: the default
+  double width = 0;       // average character width; 0: the face's own proportions
   double escapement = 0;  // tenths of a degree, counter-clockwise
   int weight = 400;
   bool italic = false;

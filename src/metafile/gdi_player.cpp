@@ -271,7 +271,8 @@ void GdiPlayer::PatBlt(const Rect& box, std::uint32_t rop) {
   switch (RopIndex(rop)) {
     case 0xF0: {  // the brush
       const auto brush = OutputBrush();
-      if (brush) canvas_.DrawPath(Box(box), nullptr, brush.get(), FillRule::Winding, state_.background);
+      if (brush)
+        canvas_.DrawPath(Box(box), nullptr, brush.get(), FillRule::Winding, state_.background);
       return;
     }
     case 0x00: solid.color = {0, 0, 0}; break;
@@ -301,8 +302,7 @@ void GdiPlayer::DrawText(const Text& text) {
   if (!std::isfinite(run.emHeight) || run.emHeight <= 0) return;
   const double escapement = font.escapement / 10 * std::numbers::pi / 180;
   const double flip = transform.Determinant() > 0 ? -1 : 1;
-  const Point baseline =
-      transform.MapVector({std::cos(escapement), flip * std::sin(escapement)});
+  const Point baseline = transform.MapVector({std::cos(escapement), flip * std::sin(escapement)});
   run.angleDegrees = std::atan2(-baseline.y, baseline.x) * 180 / std::numbers::pi;
   const double advanceScale = std::hypot(baseline.x, baseline.y);
   if (text.advances.size() == text.characters.size()) {

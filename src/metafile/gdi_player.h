@@ -29,8 +29,8 @@ enum class PathAction { Fill, Stroke, StrokeAndFill };
 
 // Where the recording device's coordinates end up, and how fine it is.
 struct DeviceSetup {
-  Affine deviceToOutput;      // device pixels to output pixels
-  double dotsPerInchX = 96;   // of the device, for the metric and English mappings
+  Affine deviceToOutput;     // device pixels to output pixels
+  double dotsPerInchX = 96;  // of the device, for the metric and English mappings
   double dotsPerInchY = 96;
 };
 
@@ -161,7 +161,8 @@ class GdiPlayer {
   std::unique_ptr<Brush> OutputBrush() const;
   Path Box(const Rect& box) const;
   // Polylines of `counts[i]` points each, closed when `closed`, as one path.
-  Path Polylines(std::span<const Point> points, std::span<const std::size_t> counts, bool closed) const;
+  Path Polylines(std::span<const Point> points, std::span<const std::size_t> counts,
+                 bool closed) const;
 
   Canvas& canvas_;
   DeviceSetup device_;

@@ -87,8 +87,10 @@ Rect MeasureStandardWmf(std::span<const std::uint8_t> records, std::size_t objec
   // One straight line or one point has no area; a unit across it, centred on
   // it, makes a window that can be mapped.
   Rect measured = bounds.Bounds();
-  if (measured.Width() == 0) measured = {measured.left - 0.5, measured.top, measured.right + 0.5, measured.bottom};
-  if (measured.Height() == 0) measured = {measured.left, measured.top - 0.5, measured.right, measured.bottom + 0.5};
+  if (measured.Width() == 0)
+    measured = {measured.left - 0.5, measured.top, measured.right + 0.5, measured.bottom};
+  if (measured.Height() == 0)
+    measured = {measured.left, measured.top - 0.5, measured.right, measured.bottom + 0.5};
   return measured;
 }
 
@@ -98,7 +100,8 @@ Metafile Metafile::Parse(std::vector<std::uint8_t> bytes) {
   Metafile file;
   const RecordFields fields(bytes);
   if (fields.Has(0, 4) && fields.U32(0) == kPlaceableKey) {
-    if (!fields.Has(0, kPlaceableHeaderSize)) Truncated("the file ends inside the placeable header");
+    if (!fields.Has(0, kPlaceableHeaderSize))
+      Truncated("the file ends inside the placeable header");
     file.format_ = MetafileFormat::PlaceableWmf;
     file.frame_ = {double(fields.I16(6)), double(fields.I16(8)), double(fields.I16(10)),
                    double(fields.I16(12))};
@@ -123,14 +126,17 @@ Metafile Metafile::Parse(std::vector<std::uint8_t> bytes) {
     file.width_ = Pixels(file.frame_.Width(), kScreenDpi);
     file.height_ = Pixels(file.frame_.Height(), kScreenDpi);
   } else if (fields.Has(0, 4) && fields.U32(0) == kEmfHeaderType) {
-    if (fields.Has(40, 4) && fields.U32(40) != kEmfSignature) Invalid("the EMF signature is missing");
+    if (fields.Has(40, 4) && fields.U32(40) != kEmfSignature)
+      Invalid("the EMF signature is missing");
     if (!fields.Has(0, kEmfHeaderSize)) Truncated("the file ends inside the EMF header");
     if (fields.U32(40) != kEmfSignature) Invalid("the EMF signature is missing");
     const std::uint32_t headerSize = fields.U32(4);
     const std::uint32_t total = fields.U32(48);
-    if (headerSize < kEmfHeaderSize || total < headerSize) Invalid("the EMF header gives impossible sizes");
+    if (headerSize < kEmfHeaderSize || total < headerSize)
+      Invalid("the EMF header gives impossible sizes");
     if (total > bytes.size()) {
-      Truncated("the file is " + std::to_string(total - bytes.size()) + " bytes shorter than its header says");
+      Truncated("the file is " + std::to_string(total - bytes.size()) +
+                " bytes shorter than its header says");
     }
     file.format_ = MetafileFormat::Emf;
     file.recordsEnd_ = total;
@@ -179,7 +185,8 @@ void Metafile::PlayWmf(Canvas& canvas, const Rect& target) const {
   player.SetWindowExt({frame_.Width(), frame_.Height()});
   player.SetViewportOrg({target.left, target.top});
   player.SetViewportExt({target.Width(), target.Height()});
-  PlayWmfRecords(std::span(bytes_).subspan(recordsBegin_, recordsEnd_ - recordsBegin_), objects_, player);
+  PlayWmfRecords(std::span(bytes_).subspan(recordsBegin_, recordsEnd_ - recordsBegin_), objects_,
+                 player);
 }
 
 void Metafile::PlayEmf(Canvas& canvas, const Rect& target) const {
@@ -189,8 +196,9 @@ void Metafile::PlayEmf(Canvas& canvas, const Rect& target) const {
   const double fitX = target.Width() / frame_.Width();
   const double fitY = target.Height() / frame_.Height();
   DeviceSetup device;
-  device.deviceToOutput = Affine::Scale(toHundredthsX * fitX, toHundredthsY * fitY,
-                                        target.left - frame_.left * fitX, target.top - frame_.top * fitY);
+  device.deviceToOutput =
+      Affine::Scale(toHundredthsX * fitX, toHundredthsY * fitY, target.left - frame_.left * fitX,
+                    target.top - frame_.top * fitY);
   device.dotsPerInchX = 2540 / toHundredthsX;
   device.dotsPerInchY = 2540 / toHundredthsY;
   GdiPlayer player(canvas, device);

@@ -20,7 +20,8 @@ void ForEachWmfRecord(std::span<const std::uint8_t> records, Visit&& visit) {
     const RecordFields header(records.subspan(at, kRecordHeader));
     const std::uint64_t size = 2 * std::uint64_t{header.U32(0)};
     if (size < kRecordHeader || size > records.size() - at) return;
-    if (!visit(header.U16(4), records.subspan(at + kRecordHeader, static_cast<std::size_t>(size) - kRecordHeader))) {
+    if (!visit(header.U16(4), records.subspan(at + kRecordHeader,
+                                              static_cast<std::size_t>(size) - kRecordHeader))) {
       return;
     }
     at += static_cast<std::size_t>(size);

@@ -20,11 +20,13 @@ class RecordFields {
 
   // Reads past the end give 0; callers check Has() for the fields they need.
   std::uint16_t U16(std::size_t offset) const {
-    return Has(offset, 2) ? static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8)) : 0;
+    return Has(offset, 2) ? static_cast<std::uint16_t>(bytes_[offset] | (bytes_[offset + 1] << 8))
+                          : 0;
   }
   std::int16_t I16(std::size_t offset) const { return static_cast<std::int16_t>(U16(offset)); }
   std::uint32_t U32(std::size_t offset) const {
-    return static_cast<std::uint32_t>(U16(offset)) | (static_cast<std::uint32_t>(U16(offset + 2)) << 16);
+    return static_cast<std::uint32_t>(U16(offset)) |
+           (static_cast<std::uint32_t>(U16(offset + 2)) << 16);
   }
   std::int32_t I32(std::size_t offset) const { return static_cast<std::int32_t>(U32(offset)); }
   float F32(std::size_t offset) const {

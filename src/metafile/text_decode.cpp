@@ -10,10 +10,11 @@ constexpr char32_t kReplacement = 0xFFFD;
 
 // Code page 1252 differs from Latin-1 only in 0x80 to 0x9F.
 constexpr std::array<char32_t, 32> kCp1252High{
-    0x20AC, kReplacement, 0x201A, 0x0192, 0x2026, 0x2020, 0x2021, 0x02C6,
-    0x2030, 0x0160,       0x2039, 0x0152, kReplacement, 0x017D, kReplacement, kReplacement,
-    kReplacement, 0x2018, 0x2019, 0x201C, 0x201D, 0x2022, 0x2013, 0x2014,
-    0x02DC, 0x2122,       0x0161, 0x203A, 0x0153, kReplacement, 0x017E, 0x0178};
+    0x20AC,       kReplacement, 0x201A,       0x0192, 0x2026, 0x2020,       0x2021,
+    0x02C6,       0x2030,       0x0160,       0x2039, 0x0152, kReplacement, 0x017D,
+    kReplacement, kReplacement, kReplacement, 0x2018, 0x2019, 0x201C,       0x201D,
+    0x2022,       0x2013,       0x2014,       0x02DC, 0x2122, 0x0161,       0x203A,
+    0x0153,       kReplacement, 0x017E,       0x0178};
 
 }  // namespace
 
@@ -35,7 +36,8 @@ std::u32string FromUtf16Le(std::span<const std::uint8_t> bytes) {
   };
   for (std::size_t i = 0; i < units; ++i) {
     const char32_t u = unit(i);
-    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 && unit(i + 1) < 0xE000) {
+    if (u >= 0xD800 && u < 0xDC00 && i + 1 < units && unit(i + 1) >= 0xDC00 &&
+        unit(i + 1) < 0xE000) {
       text.push_back(0x10000 + ((u - 0xD800) << 10) + (unit(i + 1) - 0xDC00));
       ++i;
     } else if (u >= 0xD800 && u < 0xE000) {
@@ -71,8 +73,6 @@ std::string ToUtf8(std::u32string_view text) {
   return out;
 }
 
-std::u32string_view UpToNul(std::u32string_view text) {
-  return text.substr(0, text.find(U'\0'));
-}
+std::u32string_view UpToNul(std::u32string_view text) { return text.substr(0, text.find(U'\0')); }
 
 }  // namespace metafile

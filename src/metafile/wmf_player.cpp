@@ -77,7 +77,9 @@ class Params {
   // A point stored as y, then x.
   Point YX(std::size_t word) const { return {S(word + 1), S(word)}; }
   // A rectangle stored as bottom, right, top, left.
-  Rect BottomRightTopLeft(std::size_t word) const { return {S(word + 3), S(word + 2), S(word + 1), S(word)}; }
+  Rect BottomRightTopLeft(std::size_t word) const {
+    return {S(word + 3), S(word + 2), S(word + 1), S(word)};
+  }
   std::span<const std::uint8_t> BytesFrom(std::size_t word) const { return fields_.From(2 * word); }
   std::span<const std::uint8_t> Bytes(std::size_t word, std::size_t count) const {
     return fields_.Bytes(2 * word, count);
@@ -92,7 +94,8 @@ std::vector<Point> PointsAt(const Params& p, std::size_t word, std::size_t count
   std::vector<Point> points;
   if (!p.Has(word + 2 * count)) return points;
   points.reserve(count);
-  for (std::size_t i = 0; i < count; ++i) points.push_back({p.S(word + 2 * i), p.S(word + 2 * i + 1)});
+  for (std::size_t i = 0; i < count; ++i)
+    points.push_back({p.S(word + 2 * i), p.S(word + 2 * i + 1)});
   return points;
 }
 
@@ -207,7 +210,8 @@ bool WmfPlayback::Play(std::uint16_t function, const Params& p) {
       // that later indices stay right.
       LogBrush brush;
       brush.style = LogBrush::Style::Pattern;
-      brush.pattern = p.Has(2) && p.U(1) == kDibRgbColors ? dibs_.DecodePacked(p.BytesFrom(2)) : nullptr;
+      brush.pattern =
+          p.Has(2) && p.U(1) == kDibRgbColors ? dibs_.DecodePacked(p.BytesFrom(2)) : nullptr;
       objects_.Add(brush.pattern ? GdiObject::Of(std::move(brush)) : GdiObject{});
       break;
     }
@@ -263,7 +267,9 @@ bool WmfPlayback::Play(std::uint16_t function, const Params& p) {
     case kChord:
     case kPie:
       if (p.Has(8)) {
-        const ArcShape shape = function == kArc ? ArcShape::Open : function == kChord ? ArcShape::Chord : ArcShape::Pie;
+        const ArcShape shape = function == kArc     ? ArcShape::Open
+                               : function == kChord ? ArcShape::Chord
+                                                    : ArcShape::Pie;
         player_.Arc(shape, p.BottomRightTopLeft(4), p.YX(2), p.YX(0));
       }
       break;
@@ -296,8 +302,8 @@ bool WmfPlayback::Play(std::uint16_t function, const Params& p) {
         player_.PatBlt({at.x, at.y, at.x + p.S(6), at.y + p.S(5)}, p.U32(0));
       } else if (p.Has(9)) {
         const Point at = p.YX(6);
-        Blit(p, 8, {at.x, at.y, at.x + p.S(5), at.y + p.S(4)}, p.I(3), p.I(2), p.I(5), p.I(4), p.U32(0),
-             SourceRows::FromTop);
+        Blit(p, 8, {at.x, at.y, at.x + p.S(5), at.y + p.S(4)}, p.I(3), p.I(2), p.I(5), p.I(4),
+             p.U32(0), SourceRows::FromTop);
       }
       break;
     case kDibStretchBlt:
@@ -306,22 +312,22 @@ bool WmfPlayback::Play(std::uint16_t function, const Params& p) {
         player_.PatBlt({at.x, at.y, at.x + p.S(8), at.y + p.S(7)}, p.U32(0));
       } else if (p.Has(11)) {
         const Point at = p.YX(8);
-        Blit(p, 10, {at.x, at.y, at.x + p.S(7), at.y + p.S(6)}, p.I(5), p.I(4), p.I(3), p.I(2), p.U32(0),
-             SourceRows::FromTop);
+        Blit(p, 10, {at.x, at.y, at.x + p.S(7), at.y + p.S(6)}, p.I(5), p.I(4), p.I(3), p.I(2),
+             p.U32(0), SourceRows::FromTop);
       }
       break;
     case kStretchDib:
       if (p.Has(12) && p.U(2) == kDibRgbColors) {
         const Point at = p.YX(9);
-        Blit(p, 11, {at.x, at.y, at.x + p.S(8), at.y + p.S(7)}, p.I(6), p.I(5), p.I(4), p.I(3), p.U32(0),
-             SourceRows::FromBottomWhenStoredBottomUp);
+        Blit(p, 11, {at.x, at.y, at.x + p.S(8), at.y + p.S(7)}, p.I(6), p.I(5), p.I(4), p.I(3),
+             p.U32(0), SourceRows::FromBottomWhenStoredBottomUp);
       }
       break;
     case kSetDibToDev:
       if (p.Has(10) && p.U(0) == kDibRgbColors) {
         const Point at = p.YX(7);
-        Blit(p, 9, {at.x, at.y, at.x + p.S(6), at.y + p.S(5)}, p.I(4), p.I(3), p.I(6), p.I(5), 0x00CC0020,
-             SourceRows::FromBottomWhenStoredBottomUp);
+        Blit(p, 9, {at.x, at.y, at.x + p.S(6), at.y + p.S(5)}, p.I(4), p.I(3), p.I(6), p.I(5),
+             0x00CC0020, SourceRows::FromBottomWhenStoredBottomUp);
       }
       break;
     default: break;
@@ -362,8 +368,9 @@ void WmfPlayback::ExtText(const Params& p) {
   player_.DrawText(text);
 }
 
-void WmfPlayback::Blit(const Params& p, std::size_t dibWord, Rect dest, std::int64_t sx, std::int64_t sy,
-                       std::int64_t sw, std::int64_t sh, std::uint32_t rop, SourceRows rows) {
+void WmfPlayback::Blit(const Params& p, std::size_t dibWord, Rect dest, std::int64_t sx,
+                       std::int64_t sy, std::int64_t sw, std::int64_t sh, std::uint32_t rop,
+                       SourceRows rows) {
   const auto dib = p.BytesFrom(dibWord);
   auto image = dibs_.DecodePacked(dib);
   if (!image) return;

@@ -37,11 +37,8 @@ std::vector<QRect> ArrangeAligned(const QRect& area, const std::vector<AlignRequ
           right -= size.width();
           placed[i] = QRect(right, top, size.width(), freeHeight());
           break;
-        case TAlign::alClient:
-          placed[i] = QRect(left, top, freeWidth(), freeHeight());
-          break;
-        case TAlign::alNone:
-          break;
+        case TAlign::alClient: placed[i] = QRect(left, top, freeWidth(), freeHeight()); break;
+        case TAlign::alNone: break;
       }
     }
   }

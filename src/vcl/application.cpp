@@ -67,7 +67,9 @@ void TApplication::HandleException(std::exception_ptr error) const {
 }
 
 std::string TitleFromExecutablePath(std::string_view path) {
-  const QString fileName = QFileInfo(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size()))).fileName();
+  const QString fileName =
+      QFileInfo(QString::fromLocal8Bit(path.data(), static_cast<qsizetype>(path.size())))
+          .fileName();
   const QString stem = fileName.left(fileName.indexOf(QLatin1Char('.')));
   if (stem.isEmpty()) return std::string();
   const QString title = stem.left(1).toUpper() + stem.mid(1).toLower();

@@ -40,7 +40,8 @@ QImage TBitmap::Sampled(QSize size) const {
     columns[static_cast<std::size_t>(x)] = 3 * ((2 * x + 1) * width / (2 * size.width()));
   }
   for (int y = 0; y < size.height(); ++y) {
-    const auto row = static_cast<std::int32_t>((2 * std::int64_t{y} + 1) * height / (2 * size.height()));
+    const auto row =
+        static_cast<std::int32_t>((2 * std::int64_t{y} + 1) * height / (2 * size.height()));
     const std::uint8_t* source = image_.ScanLine(row);
     std::uint8_t* target = sampled.scanLine(y);
     for (const std::int64_t column : columns) {

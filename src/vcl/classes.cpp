@@ -14,8 +14,9 @@ TComponent& TComponent::Adopt(std::unique_ptr<TComponent> component) {
 }
 
 TComponent* TComponent::FindComponent(std::string_view name) const {
-  const auto found = std::find_if(components_.begin(), components_.end(),
-                                  [name](const auto& component) { return component->Name() == name; });
+  const auto found =
+      std::find_if(components_.begin(), components_.end(),
+                   [name](const auto& component) { return component->Name() == name; });
   return found == components_.end() ? nullptr : found->get();
 }
 

@@ -14,12 +14,9 @@ namespace {
 
 Qt::CursorShape ToQtCursor(TCursor cursor) {
   switch (cursor) {
-    case TCursor::crHSplit:
-      return Qt::SplitHCursor;
-    case TCursor::crVSplit:
-      return Qt::SplitVCursor;
-    case TCursor::crDefault:
-      break;
+    case TCursor::crHSplit: return Qt::SplitHCursor;
+    case TCursor::crVSplit: return Qt::SplitVCursor;
+    case TCursor::crDefault: break;
   }
   return Qt::ArrowCursor;
 }

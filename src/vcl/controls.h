@@ -14,7 +14,6 @@
 #include "vcl/enum_set.h"
 #include "vcl/font.h"
 
-
 namespace vcl {
 
 class TWinControl;

@@ -78,7 +78,8 @@ void TForm::InitForm(const QString& resource, const FormBindings& bindings) {
                                 " cannot be read");
   }
   const QByteArray text = file.readAll();
-  BuildForm(*this, bindings, std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
+  BuildForm(*this, bindings,
+            std::string_view(text.constData(), static_cast<std::size_t>(text.size())),
             QFileInfo(resource).fileName().toStdString());
   if (onCreate_) onCreate_(this);
 }

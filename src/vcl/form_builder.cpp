@@ -44,8 +44,8 @@ class Builder {
 
   void Build(const DfmObject& root) {
     if (root.kind != bindings_.className) {
-      Fail(root.line, "the description is of " + root.kind + ", not of " +
-                          std::string(bindings_.className));
+      Fail(root.line,
+           "the description is of " + root.kind + ", not of " + std::string(bindings_.className));
     }
     form_.SetName(root.name);
     form_.SetLoading(true);
@@ -128,9 +128,8 @@ class Builder {
         Fail(reference.line, reference.where + ": unknown component " + reference.name);
       }
       if (!reference.bind(*target->component)) {
-        Fail(reference.line, reference.where + ": " + reference.name + " (" +
-                                 target->object->kind + ") is not a " +
-                                 std::string(reference.kind));
+        Fail(reference.line, reference.where + ": " + reference.name + " (" + target->object->kind +
+                                 ") is not a " + std::string(reference.kind));
       }
     }
   }
@@ -142,8 +141,8 @@ class Builder {
       fieldNames.insert(field.name);
       const Made* made = Find(field.name);
       if (made == nullptr) {
-        Fail(root.line, className + "." + std::string(field.name) +
-                            " names no component of the description");
+        Fail(root.line,
+             className + "." + std::string(field.name) + " names no component of the description");
       }
       if (!field.bind(*made->component)) {
         Fail(made->object->line, className + "." + std::string(field.name) + " cannot hold " +

@@ -138,7 +138,8 @@ class Lexer {
     const std::size_t start = pos_;
     while (pos_ < text_.size() && std::isxdigit(static_cast<unsigned char>(text_[pos_]))) ++pos_;
     std::int64_t value = 0;
-    const auto [end, error] = std::from_chars(text_.data() + start, text_.data() + pos_, value, base);
+    const auto [end, error] =
+        std::from_chars(text_.data() + start, text_.data() + pos_, value, base);
     if (start == pos_ || error != std::errc() || end != text_.data() + pos_) {
       Fail(line_, "bad number");
     }
@@ -177,8 +178,8 @@ class Parser {
   }
   [[noreturn]] void Expected(std::string_view what) const {
     const Token& token = lexer_.Peek();
-    const std::string found = token.kind == Token::Kind::EndOfText ? "the end of the text"
-                                                                   : "'" + token.text + "'";
+    const std::string found =
+        token.kind == Token::Kind::EndOfText ? "the end of the text" : "'" + token.text + "'";
     lexer_.Fail(token.line, "expected " + std::string(what) + ", found " + found);
   }
   void ExpectSymbol(char symbol) {
@@ -228,8 +229,7 @@ class Parser {
   DfmValue ParseValue() {
     const Token& token = lexer_.Peek();
     switch (token.kind) {
-      case Token::Kind::Integer:
-        return lexer_.Take().integer;
+      case Token::Kind::Integer: return lexer_.Take().integer;
       case Token::Kind::String: {
         std::string text = lexer_.Take().text;
         while (AtSymbol('+')) {
@@ -246,8 +246,7 @@ class Parser {
         if (AtSymbol('[')) return ParseSet();
         if (AtSymbol('<')) return ParseItems();
         break;
-      case Token::Kind::EndOfText:
-        break;
+      case Token::Kind::EndOfText: break;
     }
     Expected("a value");
   }

@@ -32,13 +32,16 @@ void TMemo::SetScrollBars(TScrollStyle scrollBars) {
   scrollBars_ = scrollBars;
   const bool horizontal =
       scrollBars == TScrollStyle::ssHorizontal || scrollBars == TScrollStyle::ssBoth;
-  const bool vertical = scrollBars == TScrollStyle::ssVertical || scrollBars == TScrollStyle::ssBoth;
+  const bool vertical =
+      scrollBars == TScrollStyle::ssVertical || scrollBars == TScrollStyle::ssBoth;
   View()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
   View()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
 }
 
 bool TMemo::WordWrap() const { return View()->Wrap() == WrapMode::Word; }
 
-void TMemo::SetWordWrap(bool wordWrap) { View()->SetWrap(wordWrap ? WrapMode::Word : WrapMode::None); }
+void TMemo::SetWordWrap(bool wordWrap) {
+  View()->SetWrap(wordWrap ? WrapMode::Word : WrapMode::None);
+}
 
 }  // namespace vcl

@@ -299,12 +299,8 @@ bool MemoView::HandleNavigationKey(const QKeyEvent& event) {
         target = {caret_.line + 1, 0};
       }
       break;
-    case Qt::Key_Up:
-      MoveVertically(-1, extend);
-      return true;
-    case Qt::Key_Down:
-      MoveVertically(1, extend);
-      return true;
+    case Qt::Key_Up: MoveVertically(-1, extend); return true;
+    case Qt::Key_Down: MoveVertically(1, extend); return true;
     case Qt::Key_PageUp:
       SetTop(top_ - VisibleRows());
       MoveVertically(-VisibleRows(), extend);
@@ -319,8 +315,7 @@ bool MemoView::HandleNavigationKey(const QKeyEvent& event) {
     case Qt::Key_End:
       target = byWord ? EndOf(lines_) : TextPosition{visual.line, LastCaretOffset(visual)};
       break;
-    default:
-      return false;
+    default: return false;
   }
   goalX_.reset();
   MoveCaret(target, extend);

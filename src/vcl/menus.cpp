@@ -24,8 +24,7 @@ void TMenuItems::RethinkAccessKeys() const {
   for (std::size_t i = 0; i < items_.size(); ++i) items_[i]->ShowCaption(shown[i]);
 }
 
-TMenuItem::TMenuItem(TComponent* owner)
-    : TComponent(owner), qtAction_(new QAction(HostWidget())) {
+TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), qtAction_(new QAction(HostWidget())) {
   QObject::connect(qtAction_, &QAction::triggered, [this] { GuardEvent([this] { Click(); }); });
 }
 

@@ -20,8 +20,8 @@ class CentredMessageBox : public QMessageBox {
  protected:
   void showEvent(QShowEvent* event) override {
     QMessageBox::showEvent(event);
-    const QScreen* screen = this->screen() != nullptr ? this->screen()
-                                                      : QGuiApplication::primaryScreen();
+    const QScreen* screen =
+        this->screen() != nullptr ? this->screen() : QGuiApplication::primaryScreen();
     if (screen == nullptr) return;
     QRect frame = frameGeometry();
     frame.moveCenter(screen->geometry().center());
@@ -31,14 +31,10 @@ class CentredMessageBox : public QMessageBox {
 
 QMessageBox::Icon ToQtIcon(MessageIcon icon) {
   switch (icon) {
-    case MessageIcon::Information:
-      return QMessageBox::Information;
-    case MessageIcon::Warning:
-      return QMessageBox::Warning;
-    case MessageIcon::Error:
-      return QMessageBox::Critical;
-    case MessageIcon::None:
-      break;
+    case MessageIcon::Information: return QMessageBox::Information;
+    case MessageIcon::Warning: return QMessageBox::Warning;
+    case MessageIcon::Error: return QMessageBox::Critical;
+    case MessageIcon::None: break;
   }
   return QMessageBox::NoIcon;
 }
@@ -59,9 +55,7 @@ void ShowMessageBox(const std::string& caption, const std::string& message, Mess
 
 void MessageDlg(const std::string& message, TMsgDlgType type, TMsgDlgBtn) {
   switch (type) {
-    case TMsgDlgType::mtWarning:
-      ShowMessageBox("Warning", message, MessageIcon::Warning);
-      return;
+    case TMsgDlgType::mtWarning: ShowMessageBox("Warning", message, MessageIcon::Warning); return;
     case TMsgDlgType::mtInformation:
       ShowMessageBox("Information", message, MessageIcon::Information);
       return;

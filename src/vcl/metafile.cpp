@@ -12,7 +12,8 @@ void TMetafile::LoadFromFile(const std::string& fileName) {
   try {
     metafile_ = metafile::Metafile::Parse(std::move(bytes));
   } catch (const metafile::MetafileError& error) {
-    if (error.kind() == metafile::MetafileError::Kind::Truncated) throw EReadError("Stream read error");
+    if (error.kind() == metafile::MetafileError::Kind::Truncated)
+      throw EReadError("Stream read error");
     throw EInvalidGraphic("Metafile is not valid");
   }
 }

@@ -77,7 +77,8 @@ QImage ToQImage(const bmp::Image& image, int x, int y, int width, int height) {
 
 QBrush ToQBrush(const metafile::Brush& brush) {
   switch (brush.style) {
-    case metafile::Brush::Style::Hatched: return QBrush(ToQColor(brush.color), ToQtHatch(brush.hatch));
+    case metafile::Brush::Style::Hatched:
+      return QBrush(ToQColor(brush.color), ToQtHatch(brush.hatch));
     case metafile::Brush::Style::Pattern: {
       // Patterns are tiles of a few pixels; a huge one is cut to a tile that
       // Qt can repeat cheaply.
@@ -139,8 +140,9 @@ bool MetafileCanvas::Charge(const QRectF& bounds, double extra) {
   return true;
 }
 
-void MetafileCanvas::DrawPath(const Path& path, const metafile::Pen* pen, const metafile::Brush* brush,
-                              metafile::FillRule rule, const metafile::Background& background) {
+void MetafileCanvas::DrawPath(const Path& path, const metafile::Pen* pen,
+                              const metafile::Brush* brush, metafile::FillRule rule,
+                              const metafile::Background& background) {
   const QPainterPath figure = ToPainterPath(path);
   const double width = pen ? pen->width : 0;
   const QRectF bounds = figure.controlPointRect().adjusted(-width, -width, width, width);
@@ -166,7 +168,8 @@ double MetafileCanvas::DrawText(const metafile::TextRun& run) {
   if (!(run.emHeight <= kMaxFontPixels)) return 0;
   QFont font(run.face.empty() ? QString("Liberation Sans") : QString::fromStdString(run.face));
   font.setPixelSize(std::max(1, static_cast<int>(std::lround(run.emHeight))));
-  font.setWeight(static_cast<QFont::Weight>(std::clamp(run.weight == 0 ? 400 : run.weight, 1, 1000)));
+  font.setWeight(
+      static_cast<QFont::Weight>(std::clamp(run.weight == 0 ? 400 : run.weight, 1, 1000)));
   font.setItalic(run.italic);
   font.setUnderline(run.underline);
   font.setStrikeOut(run.strikeOut);
@@ -176,7 +179,8 @@ double MetafileCanvas::DrawText(const metafile::TextRun& run) {
     const QFontMetricsF cell(font);
     const double total = cell.ascent() + cell.descent();
     if (total > 0) {
-      font.setPixelSize(std::max(1, static_cast<int>(std::lround(run.emHeight * run.emHeight / total))));
+      font.setPixelSize(
+          std::max(1, static_cast<int>(std::lround(run.emHeight * run.emHeight / total))));
     }
   }
   const QFontMetricsF metrics(font);
@@ -195,13 +199,17 @@ double MetafileCanvas::DrawText(const metafile::TextRun& run) {
   } else {
     length = metrics.horizontalAdvance(text) * widen;
   }
-  const QRectF reach(run.origin.x - std::fabs(length) - run.emHeight, run.origin.y - std::fabs(length) - run.emHeight,
-                     2 * (std::fabs(length) + run.emHeight), 2 * (std::fabs(length) + run.emHeight));
-  if (!Charge(reach, kCostPerText + static_cast<double>(run.text.size()) * run.emHeight)) return length;
+  const QRectF reach(run.origin.x - std::fabs(length) - run.emHeight,
+                     run.origin.y - std::fabs(length) - run.emHeight,
+                     2 * (std::fabs(length) + run.emHeight),
+                     2 * (std::fabs(length) + run.emHeight));
+  if (!Charge(reach, kCostPerText + static_cast<double>(run.text.size()) * run.emHeight))
+    return length;
 
   painter_.save();
   if (!run.clipBox.Empty()) painter_.setClipPath(ToPainterPath(run.clipBox), Qt::IntersectClip);
-  if (!run.opaqueBox.Empty()) painter_.fillPath(ToPainterPath(run.opaqueBox), ToQColor(run.background.color));
+  if (!run.opaqueBox.Empty())
+    painter_.fillPath(ToPainterPath(run.opaqueBox), ToQColor(run.background.color));
   painter_.translate(run.origin.x, run.origin.y);
   painter_.rotate(-run.angleDegrees);
   painter_.scale(widen, 1);
@@ -234,10 +242,11 @@ double MetafileCanvas::DrawText(const metafile::TextRun& run) {
 }
 
 void MetafileCanvas::DrawImage(const metafile::ImageBlit& blit) {
-  const QTransform place(
-      (blit.topRight.x - blit.topLeft.x) / blit.sourceWidth, (blit.topRight.y - blit.topLeft.y) / blit.sourceWidth,
-      (blit.bottomLeft.x - blit.topLeft.x) / blit.sourceHeight,
-      (blit.bottomLeft.y - blit.topLeft.y) / blit.sourceHeight, blit.topLeft.x, blit.topLeft.y);
+  const QTransform place((blit.topRight.x - blit.topLeft.x) / blit.sourceWidth,
+                         (blit.topRight.y - blit.topLeft.y) / blit.sourceWidth,
+                         (blit.bottomLeft.x - blit.topLeft.x) / blit.sourceHeight,
+                         (blit.bottomLeft.y - blit.topLeft.y) / blit.sourceHeight, blit.topLeft.x,
+                         blit.topLeft.y);
   const QRectF bounds = place.mapRect(QRectF(0, 0, blit.sourceWidth, blit.sourceHeight));
   const double copied = double(blit.sourceWidth) * blit.sourceHeight;
   if (!Charge(bounds, copied)) return;
@@ -257,7 +266,9 @@ void MetafileCanvas::DrawImage(const metafile::ImageBlit& blit) {
     case metafile::RasterOp::SourceInvert:
       painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
       break;
-    case metafile::RasterOp::NotSourceCopy: painter_.setCompositionMode(QPainter::RasterOp_NotSource); break;
+    case metafile::RasterOp::NotSourceCopy:
+      painter_.setCompositionMode(QPainter::RasterOp_NotSource);
+      break;
   }
   painter_.drawImage(QPointF(0, 0), image);
   painter_.restore();

@@ -14,8 +14,7 @@ constexpr int kBevelWidth = 1;
 }  // namespace
 
 TPanel::TPanel(TComponent* owner)
-    : TWinControl(owner, new PaintedWidget(HostOf(owner)),
-                  Background::Filled, clBtnFace) {
+    : TWinControl(owner, new PaintedWidget(HostOf(owner)), Background::Filled, clBtnFace) {
   static_cast<PaintedWidget*>(Widget())->SetPaint([this](QPainter& painter) { Paint(painter); });
 }
 

@@ -66,8 +66,7 @@ void TStatusBar::SetSimplePanel(bool simple) {
 void TStatusBar::Resized() {
   TWinControl::Resized();
   const QSize grip = grip_->sizeHint();
-  grip_->setGeometry(Width() - grip.width(), Height() - grip.height(), grip.width(),
-                     grip.height());
+  grip_->setGeometry(Width() - grip.width(), Height() - grip.height(), grip.width(), grip.height());
 }
 
 void TStatusBar::Paint(QPainter& painter) const {

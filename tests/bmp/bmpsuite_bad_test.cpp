@@ -8,8 +8,8 @@
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/file_bytes.h"
-#include "support/bmp_builder.h"
 #include "decode_expectations.h"
+#include "support/bmp_builder.h"
 
 namespace bmp_test {
 namespace {

@@ -11,10 +11,10 @@
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/file_bytes.h"
-#include "support/bmp_builder.h"
 #include "core/bgr_layout.h"
 #include "core/hex_listing.h"
 #include "decode_expectations.h"
+#include "support/bmp_builder.h"
 
 namespace bmp_test {
 namespace {

@@ -3,8 +3,8 @@
 #include <tuple>
 
 #include "bmp/bmp_decoder.h"
-#include "support/bmp_builder.h"
 #include "decode_expectations.h"
+#include "support/bmp_builder.h"
 
 namespace bmp_test {
 namespace {

@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
-#include "support/bmp_builder.h"
 #include "decode_expectations.h"
+#include "support/bmp_builder.h"
 
 namespace bmp_test {
 namespace {

@@ -5,8 +5,8 @@
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
-#include "support/bmp_builder.h"
 #include "decode_expectations.h"
+#include "support/bmp_builder.h"
 
 namespace bmp_test {
 namespace {
@@ -119,8 +119,12 @@ TEST(DecodeRle24, RunsAbsoluteRunsAndDeltas) {
   const std::vector<std::uint8_t> file =
       BuildBmp(Rle24Spec(3, 2, {3, 10, 20, 30, 0, 0, 0, 2, 1, 0, 2, 40, 50, 60, 0, 1}));
   ASSERT_EQ(file.size(), 14u + 64u + 16u);
-  EXPECT_TRUE(SamePixels(bmp::Decode(file), BgrPicture{3, 2, {{0, 0, 0}, {40, 50, 60}, {40, 50, 60},
-                                                                {10, 20, 30}, {10, 20, 30}, {10, 20, 30}}}));
+  EXPECT_TRUE(SamePixels(
+      bmp::Decode(file),
+      BgrPicture{
+          3,
+          2,
+          {{0, 0, 0}, {40, 50, 60}, {40, 50, 60}, {10, 20, 30}, {10, 20, 30}, {10, 20, 30}}}));
 
   // An absolute run of three pixels, nine bytes and one of padding.
   EXPECT_TRUE(SamePixels(

@@ -52,9 +52,9 @@ struct RunResult {
 // program's own formatting.
 std::string ExpectedListing(const BgrPicture& picture, int code, const std::string& name) {
   const char* layoutNames[] = {"", "BGR_233", "BGR_323", "BGR_332"};
-  std::string text = "BMP File Name = " + name + "\r\nBMP File Size = " + std::to_string(picture.width) +
-                     " x " + std::to_string(picture.height) + "\r\nBGR Type = " + layoutNames[code] +
-                     "\r\n\r\n";
+  std::string text =
+      "BMP File Name = " + name + "\r\nBMP File Size = " + std::to_string(picture.width) + " x " +
+      std::to_string(picture.height) + "\r\nBGR Type = " + layoutNames[code] + "\r\n\r\n";
   for (std::int32_t y = 0; y < picture.height; ++y) {
     for (std::int32_t x = 0; x < picture.width; ++x) {
       const Bgr p = picture.At(x, y);
@@ -86,14 +86,16 @@ class Bmp2hexTest : public ::testing::Test {
       std::freopen(out.c_str(), "wb", stdout);
       std::freopen(err.c_str(), "wb", stderr);
       std::vector<char*> argv{const_cast<char*>(BMP2HEX_PATH)};
-      for (const std::string& argument : arguments) argv.push_back(const_cast<char*>(argument.c_str()));
+      for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
       argv.push_back(nullptr);
       ::execv(BMP2HEX_PATH, argv.data());
       ::_exit(127);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadAll(out), ReadAll(err)};
+    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadAll(out),
+            ReadAll(err)};
   }
 
   fs::path Picture(const std::string& name, const BgrPicture& picture, RowOrder order) const {
@@ -124,14 +126,15 @@ TEST_F(Bmp2hexTest, SmallPicturesOfEveryPaddingInBothRowOrdersAndAllLayouts) {
 }
 
 TEST_F(Bmp2hexTest, SuitePictureMatchesItsReferencePixels) {
-  const QImage reference =
-      QImage(QString::fromStdString((kSuite / "ref" / "rgb24.png").string())).convertToFormat(QImage::Format_RGB888);
+  const QImage reference = QImage(QString::fromStdString((kSuite / "ref" / "rgb24.png").string()))
+                               .convertToFormat(QImage::Format_RGB888);
   ASSERT_FALSE(reference.isNull());
   BgrPicture picture{reference.width(), reference.height(), {}};
   for (int y = 0; y < reference.height(); ++y) {
     for (int x = 0; x < reference.width(); ++x) {
       const QRgb rgb = reference.pixel(x, y);
-      picture.pixels.push_back({static_cast<std::uint8_t>(qBlue(rgb)), static_cast<std::uint8_t>(qGreen(rgb)),
+      picture.pixels.push_back({static_cast<std::uint8_t>(qBlue(rgb)),
+                                static_cast<std::uint8_t>(qGreen(rgb)),
                                 static_cast<std::uint8_t>(qRed(rgb))});
     }
   }
@@ -142,15 +145,17 @@ TEST_F(Bmp2hexTest, SuitePictureMatchesItsReferencePixels) {
     const RunResult run = Bmp2hex({"-l", layout, input.string()});
     ASSERT_EQ(run.status, 0) << run.err;
     const int code = layout[0] == '2' ? 1 : layout[0] == 'B' ? 2 : 3;
-    EXPECT_EQ(run.out, ExpectedListing(picture, code, fs::absolute(input).lexically_normal().string()));
+    EXPECT_EQ(run.out,
+              ExpectedListing(picture, code, fs::absolute(input).lexically_normal().string()));
   }
 }
 
 TEST_F(Bmp2hexTest, NameOptionReplacesThePathAndRelativePathsBecomeAbsolute) {
   const BgrPicture white{1, 1, {{0xFF, 0xFF, 0xFF}}};
   const fs::path path = Picture("white pixel.bmp", white, RowOrder::BottomUp);
-  EXPECT_EQ(Bmp2hex({"--name", "logo", "-l", "233", path.string()}).out,
-            "BMP File Name = logo\r\nBMP File Size = 1 x 1\r\nBGR Type = BGR_233\r\n\r\n0xFF, \r\n");
+  EXPECT_EQ(
+      Bmp2hex({"--name", "logo", "-l", "233", path.string()}).out,
+      "BMP File Name = logo\r\nBMP File Size = 1 x 1\r\nBGR Type = BGR_233\r\n\r\n0xFF, \r\n");
 
   const fs::path relative = fs::relative(path, fs::current_path());
   EXPECT_EQ(Bmp2hex({relative.string()}).out, ExpectedListing(white, 3, path.string()));
@@ -183,7 +188,8 @@ TEST_F(Bmp2hexTest, OutputDirConvertsEveryInputAndReportsEachFailure) {
   const fs::path outDir = dir_ / "listings";
   fs::create_directory(outDir);
 
-  const RunResult run = Bmp2hex({"-d", outDir.string(), "-l", "1", first.string(), missing.string(), second.string()});
+  const RunResult run = Bmp2hex(
+      {"-d", outDir.string(), "-l", "1", first.string(), missing.string(), second.string()});
   EXPECT_EQ(run.status, 1);
   EXPECT_EQ(run.err.rfind("bmp2hex: " + missing.string() + ": ", 0), 0u) << run.err;
   EXPECT_NE(run.err.find("No such file or directory"), std::string::npos) << run.err;

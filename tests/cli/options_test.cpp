@@ -11,9 +11,9 @@ using cli::Options;
 
 TEST(ParseLayout, AcceptsDigitsNamesAndCodes) {
   const std::pair<const char*, int> cases[] = {
-      {"233", 1}, {"323", 2}, {"332", 3}, {"BGR_233", 1}, {"bgr_323", 2}, {"Bgr_332", 3},
-      {"1", 1},   {"2", 2},   {"3", 3},   {"0", -1},      {"4", -1},      {"332 ", -1},
-      {"BGR332", -1}, {"", -1}, {"565", -1}};
+      {"233", 1},     {"323", 2},   {"332", 3},     {"BGR_233", 1}, {"bgr_323", 2},
+      {"Bgr_332", 3}, {"1", 1},     {"2", 2},       {"3", 3},       {"0", -1},
+      {"4", -1},      {"332 ", -1}, {"BGR332", -1}, {"", -1},       {"565", -1}};
   for (const auto& [text, code] : cases) {
     SCOPED_TRACE(text);
     const std::optional<std::uint8_t> parsed = cli::ParseLayout(text);
@@ -75,7 +75,8 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
       {{"-x", "a.bmp"}, "unknown option '-x'"},
       {{"a.bmp", "b.bmp"}, "several inputs need --output-dir DIR"},
       {{"-o", "x.txt", "-d", "out", "a.bmp"}, "--output and --output-dir cannot be used together"},
-      {{"-d", "out", "--name", "n", "a.bmp", "b.bmp"}, "--name can only be given for a single input"},
+      {{"-d", "out", "--name", "n", "a.bmp", "b.bmp"},
+       "--name can only be given for a single input"},
       {{""}, "an input file name is empty"},
   };
   for (const auto& [arguments, message] : cases) {

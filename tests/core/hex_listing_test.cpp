@@ -49,9 +49,10 @@ std::vector<std::string> Listing(const PaddedBitmap& bitmap, std::uint8_t code,
 
 TEST(BuildHexListing, OneWhitePixel) {
   const PaddedBitmap bitmap(BgrPicture{1, 1, {{0xFF, 0xFF, 0xFF}}});
-  EXPECT_EQ(Listing(bitmap, 1, "BGR_233", "C:\\pics\\white.bmp"),
-            (std::vector<std::string>{"BMP File Name = C:\\pics\\white.bmp", "BMP File Size = 1 x 1",
-                                      "BGR Type = BGR_233", "", "0xFF, "}));
+  EXPECT_EQ(
+      Listing(bitmap, 1, "BGR_233", "C:\\pics\\white.bmp"),
+      (std::vector<std::string>{"BMP File Name = C:\\pics\\white.bmp", "BMP File Size = 1 x 1",
+                                "BGR Type = BGR_233", "", "0xFF, "}));
 }
 
 TEST(BuildHexListing, WhiteThenRedWithLayout332) {
@@ -72,7 +73,8 @@ TEST(BuildHexListing, EmptyWhenEitherDimensionIsNotPositive) {
 }
 
 TEST(BuildHexListing, BytesKeepLeadingZeroAndUpperCaseDigits) {
-  const PaddedBitmap bitmap(BgrPicture{4, 1, {{0, 0, 0}, {0, 0, 0xFF}, {0xFF, 0, 0}, {0xA0, 0xE0, 0xC0}}});
+  const PaddedBitmap bitmap(
+      BgrPicture{4, 1, {{0, 0, 0}, {0, 0, 0xFF}, {0xFF, 0, 0}, {0xA0, 0xE0, 0xC0}}});
   EXPECT_EQ(Listing(bitmap, 3).back(), "0x00, 0x03, 0xE0, 0xBF, ");
 }
 
@@ -81,7 +83,8 @@ TEST(BuildHexListing, EveryByteValueHasItsText) {
   // packs to v, so one row lists all 256 byte values in order.
   BgrPicture picture{256, 1, {}};
   for (unsigned v = 0; v < 256; ++v) {
-    picture.pixels.push_back({static_cast<std::uint8_t>(v & 0xE0), static_cast<std::uint8_t>((v & 0x1C) << 3),
+    picture.pixels.push_back({static_cast<std::uint8_t>(v & 0xE0),
+                              static_cast<std::uint8_t>((v & 0x1C) << 3),
                               static_cast<std::uint8_t>((v & 0x03) << 6)});
   }
   std::string expected;
@@ -108,7 +111,8 @@ TEST(BuildHexListing, TopRowFirstAndPaddingNeverListed) {
         expected += cell;
       }
       EXPECT_EQ(lines[4 + static_cast<std::size_t>(y)], expected) << "row " << y;
-      EXPECT_EQ(lines[4 + static_cast<std::size_t>(y)].size(), 6u * static_cast<std::size_t>(width));
+      EXPECT_EQ(lines[4 + static_cast<std::size_t>(y)].size(),
+                6u * static_cast<std::size_t>(width));
     }
   }
 }

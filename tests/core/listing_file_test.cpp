@@ -24,12 +24,13 @@ TEST_F(ListingFileTest, EveryLineEndsInCrLfAndBytesStandAsGiven) {
   const fs::path target = dir_ / "out.txt";
   core::AtomicListingFile file(target);
   // The empty line comes as a view without an address, as the listing gives it.
-  for (std::string_view line : {std::string_view("BMP File Name = /a/\xE9\xFF.bmp"), std::string_view(),
-                                std::string_view("0xFF, 0x03, ")}) {
+  for (std::string_view line : {std::string_view("BMP File Name = /a/\xE9\xFF.bmp"),
+                                std::string_view(), std::string_view("0xFF, 0x03, ")}) {
     file.WriteLine(line);
   }
   file.Commit();
-  EXPECT_EQ(ReadAll(target), std::string("BMP File Name = /a/\xE9\xFF.bmp\r\n\r\n0xFF, 0x03, \r\n"));
+  EXPECT_EQ(ReadAll(target),
+            std::string("BMP File Name = /a/\xE9\xFF.bmp\r\n\r\n0xFF, 0x03, \r\n"));
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"out.txt"});
 }
 

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "metafile/metafile.h"
-#include "support/metafile_builder.h"
 #include "recording_canvas.h"
+#include "support/metafile_builder.h"
 
 namespace {
 
@@ -48,7 +48,9 @@ Bytes Patched(Bytes bytes, std::size_t at, std::initializer_list<std::uint8_t> v
   return bytes;
 }
 
-Bytes Cut(const Bytes& bytes, std::size_t size) { return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size)); }
+Bytes Cut(const Bytes& bytes, std::size_t size) {
+  return Bytes(bytes.begin(), bytes.begin() + static_cast<std::ptrdiff_t>(size));
+}
 
 struct SizeCase {
   const char* name;
@@ -62,25 +64,31 @@ TEST(MetafileHeader, GivesThePictureSizeInPixelsAt96PerInch) {
   const std::vector<SizeCase> cases = {
       {"placeable: bounding box at 96 units per inch", Drawing().Placeable({0, 0, 100, 100}, 96),
        MetafileFormat::PlaceableWmf, 100, 100},
-      {"placeable: off the origin at 192 units per inch", Drawing().Placeable({-50, 10, 150, 60}, 192),
-       MetafileFormat::PlaceableWmf, 100, 25},
+      {"placeable: off the origin at 192 units per inch",
+       Drawing().Placeable({-50, 10, 150, 60}, 192), MetafileFormat::PlaceableWmf, 100, 25},
       {"placeable: corners given the wrong way round", Drawing().Placeable({100, 100, 0, 0}, 96),
        MetafileFormat::PlaceableWmf, 100, 100},
-      {"placeable: twips", Drawing().Placeable({0, 0, 1440, 720}, 1440), MetafileFormat::PlaceableWmf, 96, 48},
-      {"placeable: a hairline drawing is still a pixel high", Drawing().Placeable({0, 0, 1440, 1}, 1440),
-       MetafileFormat::PlaceableWmf, 96, 1},
-      {"enhanced: the frame in 0.01 mm", EmfDrawing().Bytes(Device100Dpi({0, 0, 5080, 2540})), MetafileFormat::Emf,
-       192, 96},
+      {"placeable: twips", Drawing().Placeable({0, 0, 1440, 720}, 1440),
+       MetafileFormat::PlaceableWmf, 96, 48},
+      {"placeable: a hairline drawing is still a pixel high",
+       Drawing().Placeable({0, 0, 1440, 1}, 1440), MetafileFormat::PlaceableWmf, 96, 1},
+      {"enhanced: the frame in 0.01 mm", EmfDrawing().Bytes(Device100Dpi({0, 0, 5080, 2540})),
+       MetafileFormat::Emf, 192, 96},
       {"enhanced: no frame, the bounds in device pixels (inclusive) stand in",
        EmfDrawing().Bytes(Device100Dpi({0, 0, 0, 0}, {0, 0, 99, 49})), MetafileFormat::Emf, 96, 48},
-      {"standard: the window it sets", WmfBuilder().SetWindowOrg(-10, -10).SetWindowExt(300, 150).Rectangle({0, 0, 5, 5}).Standard(),
+      {"standard: the window it sets",
+       WmfBuilder()
+           .SetWindowOrg(-10, -10)
+           .SetWindowExt(300, 150)
+           .Rectangle({0, 0, 5, 5})
+           .Standard(),
        MetafileFormat::StandardWmf, 300, 150},
       {"standard: a window with y pointing up", WmfBuilder().SetWindowExt(300, -150).Standard(),
        MetafileFormat::StandardWmf, 300, 150},
-      {"standard: no window, the extent of what it draws", WmfBuilder().Rectangle({10, 20, 110, 70}).Standard(),
-       MetafileFormat::StandardWmf, 100, 50},
-      {"standard: no window, one horizontal line", WmfBuilder().MoveTo(0, 5).LineTo(100, 5).Standard(),
-       MetafileFormat::StandardWmf, 100, 1},
+      {"standard: no window, the extent of what it draws",
+       WmfBuilder().Rectangle({10, 20, 110, 70}).Standard(), MetafileFormat::StandardWmf, 100, 50},
+      {"standard: no window, one horizontal line",
+       WmfBuilder().MoveTo(0, 5).LineTo(100, 5).Standard(), MetafileFormat::StandardWmf, 100, 1},
       {"standard: no window, one point", WmfBuilder().SetPixel({3, 4}, Rgb(1, 2, 3)).Standard(),
        MetafileFormat::StandardWmf, 1, 1},
   };
@@ -103,12 +111,19 @@ TEST(MetafileHeader, StandardWmfFramePlaysOntoTheTarget) {
   };
   const std::vector<Case> cases = {
       {"window set by the file",
-       WmfBuilder().SetWindowOrg(100, 50).SetWindowExt(200, 100).Rectangle({150, 75, 200, 100}).Standard(),
+       WmfBuilder()
+           .SetWindowOrg(100, 50)
+           .SetWindowExt(200, 100)
+           .Rectangle({150, 75, 200, 100})
+           .Standard(),
        "path 50,50 100,100 pen 000000/1 brush ffffff"},
-      {"measured", WmfBuilder().Rectangle({10, 20, 110, 70}).Standard(), "path 0,0 200,200 pen 000000/1 brush ffffff"},
-      {"measured, one horizontal line: across the middle", WmfBuilder().MoveTo(0, 5).LineTo(100, 5).Standard(),
+      {"measured", WmfBuilder().Rectangle({10, 20, 110, 70}).Standard(),
+       "path 0,0 200,200 pen 000000/1 brush ffffff"},
+      {"measured, one horizontal line: across the middle",
+       WmfBuilder().MoveTo(0, 5).LineTo(100, 5).Standard(),
        "path 0,100 200,100 pen 000000/1 no brush"},
-      {"measured, one vertical line: down the middle", WmfBuilder().MoveTo(7, 0).LineTo(7, 50).Standard(),
+      {"measured, one vertical line: down the middle",
+       WmfBuilder().MoveTo(7, 0).LineTo(7, 50).Standard(),
        "path 100,0 100,200 pen 000000/1 no brush"},
   };
   for (const Case& c : cases) {
@@ -150,11 +165,15 @@ TEST(MetafileHeader, RefusesBrokenHeadersAsCutShortOrInvalid) {
       {"placeable: nothing after its 22 bytes", Cut(placeable, 22), Kind::Truncated},
       {"placeable: cut inside the metafile header", Cut(placeable, 30), Kind::Truncated},
       {"standard: cut inside its 18 bytes", Cut(standard, 10), Kind::Truncated},
-      {"standard: size field larger than the file", Cut(standard, standard.size() - 6), Kind::Truncated},
-      {"placeable: size field larger than the file", Cut(placeable, placeable.size() - 2), Kind::Truncated},
-      {"standard: size field smaller than the header", Patched(standard, 6, {4, 0, 0, 0}), Kind::Invalid},
+      {"standard: size field larger than the file", Cut(standard, standard.size() - 6),
+       Kind::Truncated},
+      {"placeable: size field larger than the file", Cut(placeable, placeable.size() - 2),
+       Kind::Truncated},
+      {"standard: size field smaller than the header", Patched(standard, 6, {4, 0, 0, 0}),
+       Kind::Invalid},
       {"enhanced: wrong signature", Patched(emf, 40, {'X'}), Kind::Invalid},
-      {"enhanced: wrong signature, cut inside the header", Cut(Patched(emf, 40, {'X'}), 60), Kind::Invalid},
+      {"enhanced: wrong signature, cut inside the header", Cut(Patched(emf, 40, {'X'}), 60),
+       Kind::Invalid},
       {"enhanced: cut before the signature", Cut(emf, 30), Kind::Truncated},
       {"enhanced: cut inside its 88-byte header", Cut(emf, 87), Kind::Truncated},
       {"enhanced: total size larger than the file", Cut(emf, emf.size() - 4), Kind::Truncated},
@@ -163,12 +182,19 @@ TEST(MetafileHeader, RefusesBrokenHeadersAsCutShortOrInvalid) {
       {"enhanced: reference device 0 pixels wide", EmfDrawing().Bytes(noDevice), Kind::Invalid},
       {"enhanced: reference device 0 mm high", EmfDrawing().Bytes(noMillimeters), Kind::Invalid},
       {"enhanced: neither frame nor bounds", EmfDrawing().Bytes(noFrameNorBounds), Kind::Invalid},
-      {"standard: no window, draws nothing", WmfBuilder().SetTextColor(Rgb(1, 2, 3)).Standard(), Kind::Invalid},
-      {"standard: no window, draws only with no pen and no brush",
-       WmfBuilder().CreatePenIndirect(5, 0, 0).SelectObject(0).CreateBrushIndirect(1, 0, 0).SelectObject(1)
-           .Rectangle({0, 0, 10, 10}).Standard(),
+      {"standard: no window, draws nothing", WmfBuilder().SetTextColor(Rgb(1, 2, 3)).Standard(),
        Kind::Invalid},
-      {"standard: only a window of no width", WmfBuilder().SetWindowExt(0, 100).Standard(), Kind::Invalid},
+      {"standard: no window, draws only with no pen and no brush",
+       WmfBuilder()
+           .CreatePenIndirect(5, 0, 0)
+           .SelectObject(0)
+           .CreateBrushIndirect(1, 0, 0)
+           .SelectObject(1)
+           .Rectangle({0, 0, 10, 10})
+           .Standard(),
+       Kind::Invalid},
+      {"standard: only a window of no width", WmfBuilder().SetWindowExt(0, 100).Standard(),
+       Kind::Invalid},
   };
   for (const RefusalCase& c : cases) {
     SCOPED_TRACE(c.name);

@@ -23,13 +23,15 @@ inline metafile::Rect PointBounds(const metafile::Path& path) {
   metafile::Rect box{std::numeric_limits<double>::max(), std::numeric_limits<double>::max(),
                      std::numeric_limits<double>::lowest(), std::numeric_limits<double>::lowest()};
   for (const metafile::Point& p : path.points) {
-    box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x), std::max(box.bottom, p.y)};
+    box = {std::min(box.left, p.x), std::min(box.top, p.y), std::max(box.right, p.x),
+           std::max(box.bottom, p.y)};
   }
   return box;
 }
 
 // Points along every subpath, curves sampled `steps` times each.
-inline std::vector<std::vector<metafile::Point>> Flatten(const metafile::Path& path, int steps = 16) {
+inline std::vector<std::vector<metafile::Point>> Flatten(const metafile::Path& path,
+                                                         int steps = 16) {
   std::vector<std::vector<metafile::Point>> subpaths;
   std::size_t at = 0;
   for (const metafile::Path::Verb verb : path.verbs) {
@@ -66,7 +68,8 @@ inline std::string Number(double value) {
 }
 
 inline std::string Corners(const metafile::Rect& box) {
-  return Number(box.left) + "," + Number(box.top) + " " + Number(box.right) + "," + Number(box.bottom);
+  return Number(box.left) + "," + Number(box.top) + " " + Number(box.right) + "," +
+         Number(box.bottom);
 }
 
 inline std::string Hex(const metafile::Color& color) {
@@ -117,7 +120,8 @@ class RecordingCanvas : public metafile::Canvas {
       switch (brush->style) {
         case metafile::Brush::Style::Solid: line += " brush " + Hex(brush->color); break;
         case metafile::Brush::Style::Hatched:
-          line += " hatch " + std::to_string(static_cast<int>(brush->hatch)) + " " + Hex(brush->color);
+          line +=
+              " hatch " + std::to_string(static_cast<int>(brush->hatch)) + " " + Hex(brush->color);
           break;
         case metafile::Brush::Style::Pattern:
           line += " pattern " + std::to_string(brush->pattern->Width()) + "x" +
@@ -131,15 +135,17 @@ class RecordingCanvas : public metafile::Canvas {
   // Every character is taken to be 10 output pixels long.
   double DrawText(const metafile::TextRun& run) override {
     texts.push_back(run);
-    Logged("text " + metafile::ToUtf8(run.text) + " at " + Number(run.origin.x) + "," + Number(run.origin.y));
+    Logged("text " + metafile::ToUtf8(run.text) + " at " + Number(run.origin.x) + "," +
+           Number(run.origin.y));
     return 10.0 * static_cast<double>(run.text.size());
   }
   void DrawImage(const metafile::ImageBlit& blit) override {
     images.push_back(blit);
-    Logged("image " + std::to_string(blit.image->Width()) + "x" + std::to_string(blit.image->Height()) +
-           " from " + std::to_string(blit.sourceX) + "," + std::to_string(blit.sourceY) + " " +
-           std::to_string(blit.sourceWidth) + "," + std::to_string(blit.sourceHeight) + " at " +
-           Number(blit.topLeft.x) + "," + Number(blit.topLeft.y));
+    Logged("image " + std::to_string(blit.image->Width()) + "x" +
+           std::to_string(blit.image->Height()) + " from " + std::to_string(blit.sourceX) + "," +
+           std::to_string(blit.sourceY) + " " + std::to_string(blit.sourceWidth) + "," +
+           std::to_string(blit.sourceHeight) + " at " + Number(blit.topLeft.x) + "," +
+           Number(blit.topLeft.y));
   }
   void Save() override {
     ++depth;
@@ -153,7 +159,8 @@ class RecordingCanvas : public metafile::Canvas {
   }
   void Clip(const metafile::Path& area, metafile::ClipMode mode) override {
     clips.push_back({area, mode});
-    log.push_back(std::string("clip ") + (mode == metafile::ClipMode::Intersect ? "intersect " : "exclude ") +
+    log.push_back(std::string("clip ") +
+                  (mode == metafile::ClipMode::Intersect ? "intersect " : "exclude ") +
                   Corners(PointBounds(area)));
   }
   void ResetClip() override { log.push_back("reset clip"); }
@@ -179,7 +186,8 @@ class RecordingCanvas : public metafile::Canvas {
 };
 
 // Parses `bytes` and plays them into `target`.
-inline RecordingCanvas Played(std::vector<std::uint8_t> bytes, metafile::Rect target = {0, 0, 200, 200}) {
+inline RecordingCanvas Played(std::vector<std::uint8_t> bytes,
+                              metafile::Rect target = {0, 0, 200, 200}) {
   RecordingCanvas canvas;
   metafile::Metafile::Parse(std::move(bytes)).Play(canvas, target);
   return canvas;

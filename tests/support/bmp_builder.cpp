@@ -95,7 +95,8 @@ std::vector<std::uint8_t> Encode24BitBmp(const BgrPicture& picture, RowOrder ord
   for (std::int32_t y = 0; y < picture.height; ++y) {
     for (std::int32_t x = 0; x < picture.width; ++x) {
       const Bgr pixel = picture.At(x, y);
-      rows[static_cast<std::size_t>(y)].push_back(std::uint32_t{pixel.blue} | std::uint32_t{pixel.green} << 8 |
+      rows[static_cast<std::size_t>(y)].push_back(std::uint32_t{pixel.blue} |
+                                                  std::uint32_t{pixel.green} << 8 |
                                                   std::uint32_t{pixel.red} << 16);
     }
   }

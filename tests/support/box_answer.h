@@ -1,11 +1,12 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QGuiApplication>
 #include <QMessageBox>
 #include <QScreen>
 #include <QString>
 #include <QTest>
-#include <gtest/gtest.h>
 
 #include "support/modal_answer.h"
 
@@ -24,8 +25,7 @@ struct SeenBox {
 inline Answer PressOnBox(SeenBox& seen, Qt::Key key = Qt::Key_Return) {
   return [&seen, key](QWidget& widget) {
     auto* box = qobject_cast<QMessageBox*>(&widget);
-    ASSERT_NE(box, nullptr) << "expected a message box, got a "
-                            << widget.metaObject()->className();
+    ASSERT_NE(box, nullptr) << "expected a message box, got a " << widget.metaObject()->className();
     seen.caption = box->windowTitle();
     seen.text = box->text();
     seen.icon = box->icon();

@@ -1,12 +1,13 @@
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <QApplication>
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QString>
 #include <QStringList>
 #include <QTest>
-#include <gtest/gtest.h>
 #include <string>
 
 #include "support/modal_answer.h"

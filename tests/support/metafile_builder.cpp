@@ -124,10 +124,8 @@ bool CreatesObject(std::uint16_t function) {
     case kCreatePenIndirect:
     case kCreateFontIndirect:
     case kCreateBrushIndirect:
-    case kCreateRegion:
-      return true;
-    default:
-      return false;
+    case kCreateRegion: return true;
+    default: return false;
   }
 }
 
@@ -135,7 +133,9 @@ constexpr std::uint32_t kEofWords = 3;
 constexpr std::uint32_t kHeaderWords = 9;
 constexpr std::uint16_t kDibPatternBrushStyle = 5;  // BS_DIBPATTERN
 
-Le& BoxWords(Le& out, Box box) { return out.S16(box.bottom).S16(box.right).S16(box.top).S16(box.left); }
+Le& BoxWords(Le& out, Box box) {
+  return out.S16(box.bottom).S16(box.right).S16(box.top).S16(box.left);
+}
 
 Bytes BoxParams(Box box) {
   Le out;
@@ -236,10 +236,8 @@ bool CreatesObject(std::uint32_t type) {
     case kCreateDibPatternBrushPt:
     case kExtCreatePen:
     case kCreateColorSpace:
-    case kCreateColorSpaceW:
-      return true;
-    default:
-      return false;
+    case kCreateColorSpaceW: return true;
+    default: return false;
   }
 }
 
@@ -254,7 +252,9 @@ constexpr std::uint32_t kBitBltFixedSize = 100;
 constexpr std::uint32_t kDibPatternBrushFixedSize = 32;
 constexpr std::uint32_t kCompatibleGraphicsMode = 1;
 
-Le& Rectl(Le& out, Box box) { return out.S32(box.left).S32(box.top).S32(box.right).S32(box.bottom); }
+Le& Rectl(Le& out, Box box) {
+  return out.S32(box.left).S32(box.top).S32(box.right).S32(box.bottom);
+}
 
 // The inclusive device rectangle a blit to `dest` covers.
 Le& BlitBounds(Le& out, Box dest) {
@@ -303,7 +303,8 @@ Bytes Ints(std::initializer_list<std::int32_t> values) {
 
 }  // namespace
 
-std::vector<std::uint8_t> PackedDib24(int width, int height, const std::vector<std::uint32_t>& rgbTopDown) {
+std::vector<std::uint8_t> PackedDib24(int width, int height,
+                                      const std::vector<std::uint32_t>& rgbTopDown) {
   if (width < 0 || height < 0 ||
       rgbTopDown.size() != static_cast<std::size_t>(width) * static_cast<std::size_t>(height)) {
     throw std::invalid_argument("PackedDib24: the pixels do not fill a width x height picture");
@@ -344,24 +345,36 @@ WmfBuilder& WmfBuilder::RecordWithSize(std::uint32_t sizeInWords, std::uint16_t 
   return *this;
 }
 
-WmfBuilder& WmfBuilder::SetMapMode(int mode) { return Record(wmf::kSetMapMode, Le().S16(mode).bytes); }
-WmfBuilder& WmfBuilder::SetWindowOrg(int x, int y) { return Record(wmf::kSetWindowOrg, Le().S16(y).S16(x).bytes); }
-WmfBuilder& WmfBuilder::SetWindowExt(int x, int y) { return Record(wmf::kSetWindowExt, Le().S16(y).S16(x).bytes); }
+WmfBuilder& WmfBuilder::SetMapMode(int mode) {
+  return Record(wmf::kSetMapMode, Le().S16(mode).bytes);
+}
+WmfBuilder& WmfBuilder::SetWindowOrg(int x, int y) {
+  return Record(wmf::kSetWindowOrg, Le().S16(y).S16(x).bytes);
+}
+WmfBuilder& WmfBuilder::SetWindowExt(int x, int y) {
+  return Record(wmf::kSetWindowExt, Le().S16(y).S16(x).bytes);
+}
 WmfBuilder& WmfBuilder::SetViewportOrg(int x, int y) {
   return Record(wmf::kSetViewportOrg, Le().S16(y).S16(x).bytes);
 }
 WmfBuilder& WmfBuilder::SetViewportExt(int x, int y) {
   return Record(wmf::kSetViewportExt, Le().S16(y).S16(x).bytes);
 }
-WmfBuilder& WmfBuilder::SetBkMode(int mode) { return Record(wmf::kSetBkMode, Le().S16(mode).bytes); }
+WmfBuilder& WmfBuilder::SetBkMode(int mode) {
+  return Record(wmf::kSetBkMode, Le().S16(mode).bytes);
+}
 WmfBuilder& WmfBuilder::SetBkColor(std::uint32_t colorRef) {
   return Record(wmf::kSetBkColor, Le().U32(colorRef).bytes);
 }
 WmfBuilder& WmfBuilder::SetTextColor(std::uint32_t colorRef) {
   return Record(wmf::kSetTextColor, Le().U32(colorRef).bytes);
 }
-WmfBuilder& WmfBuilder::SetTextAlign(int align) { return Record(wmf::kSetTextAlign, Le().S16(align).bytes); }
-WmfBuilder& WmfBuilder::SetPolyFillMode(int mode) { return Record(wmf::kSetPolyFillMode, Le().S16(mode).bytes); }
+WmfBuilder& WmfBuilder::SetTextAlign(int align) {
+  return Record(wmf::kSetTextAlign, Le().S16(align).bytes);
+}
+WmfBuilder& WmfBuilder::SetPolyFillMode(int mode) {
+  return Record(wmf::kSetPolyFillMode, Le().S16(mode).bytes);
+}
 
 WmfBuilder& WmfBuilder::CreatePenIndirect(int style, int width, std::uint32_t colorRef) {
   // The width is a point whose y is unused.
@@ -372,15 +385,17 @@ WmfBuilder& WmfBuilder::CreateBrushIndirect(int style, std::uint32_t colorRef, i
   return Record(wmf::kCreateBrushIndirect, Le().S16(style).U32(colorRef).S16(hatch).bytes);
 }
 
-WmfBuilder& WmfBuilder::CreateFontIndirect(int height, int weight, bool italic, const std::string& face,
-                                           int escapement) {
+WmfBuilder& WmfBuilder::CreateFontIndirect(int height, int weight, bool italic,
+                                           const std::string& face, int escapement) {
   Le font;
   font.S16(height).S16(0).S16(escapement).S16(escapement).S16(weight);
   font.U8(italic ? 1 : 0);
-  for (int i = 0; i < 7; ++i) font.U8(0);  // underline, strike-out, charset, precisions, quality, pitch
+  for (int i = 0; i < 7; ++i)
+    font.U8(0);  // underline, strike-out, charset, precisions, quality, pitch
   constexpr std::size_t kFaceBytes = 32;
   const std::size_t kept = std::min(face.size(), kFaceBytes - 1);
-  for (std::size_t i = 0; i < kFaceBytes; ++i) font.U8(i < kept ? static_cast<std::uint8_t>(face[i]) : 0);
+  for (std::size_t i = 0; i < kFaceBytes; ++i)
+    font.U8(i < kept ? static_cast<std::uint8_t>(face[i]) : 0);
   return Record(wmf::kCreateFontIndirect, font.bytes);
 }
 
@@ -389,10 +404,18 @@ WmfBuilder& WmfBuilder::DibCreatePatternBrush(const std::vector<std::uint8_t>& p
                 Le().U16(wmf::kDibPatternBrushStyle).U16(kDibRgbColors).Append(packedDib).bytes);
 }
 
-WmfBuilder& WmfBuilder::SelectObject(int index) { return Record(wmf::kSelectObject, Le().S16(index).bytes); }
-WmfBuilder& WmfBuilder::DeleteObject(int index) { return Record(wmf::kDeleteObject, Le().S16(index).bytes); }
-WmfBuilder& WmfBuilder::MoveTo(int x, int y) { return Record(wmf::kMoveTo, Le().S16(y).S16(x).bytes); }
-WmfBuilder& WmfBuilder::LineTo(int x, int y) { return Record(wmf::kLineTo, Le().S16(y).S16(x).bytes); }
+WmfBuilder& WmfBuilder::SelectObject(int index) {
+  return Record(wmf::kSelectObject, Le().S16(index).bytes);
+}
+WmfBuilder& WmfBuilder::DeleteObject(int index) {
+  return Record(wmf::kDeleteObject, Le().S16(index).bytes);
+}
+WmfBuilder& WmfBuilder::MoveTo(int x, int y) {
+  return Record(wmf::kMoveTo, Le().S16(y).S16(x).bytes);
+}
+WmfBuilder& WmfBuilder::LineTo(int x, int y) {
+  return Record(wmf::kLineTo, Le().S16(y).S16(x).bytes);
+}
 WmfBuilder& WmfBuilder::Polyline(const std::vector<Pt>& points) {
   return Record(wmf::kPolyline, wmf::PointList(points));
 }
@@ -419,11 +442,15 @@ WmfBuilder& WmfBuilder::RoundRect(Box box, int cornerWidth, int cornerHeight) {
 }
 
 WmfBuilder& WmfBuilder::Ellipse(Box box) { return Record(wmf::kEllipse, wmf::BoxParams(box)); }
-WmfBuilder& WmfBuilder::Arc(Box box, Pt start, Pt end) { return Record(wmf::kArc, wmf::ArcParams(box, start, end)); }
+WmfBuilder& WmfBuilder::Arc(Box box, Pt start, Pt end) {
+  return Record(wmf::kArc, wmf::ArcParams(box, start, end));
+}
 WmfBuilder& WmfBuilder::Chord(Box box, Pt start, Pt end) {
   return Record(wmf::kChord, wmf::ArcParams(box, start, end));
 }
-WmfBuilder& WmfBuilder::Pie(Box box, Pt start, Pt end) { return Record(wmf::kPie, wmf::ArcParams(box, start, end)); }
+WmfBuilder& WmfBuilder::Pie(Box box, Pt start, Pt end) {
+  return Record(wmf::kPie, wmf::ArcParams(box, start, end));
+}
 
 WmfBuilder& WmfBuilder::TextOut(Pt at, const std::string& text) {
   Le params;
@@ -438,16 +465,23 @@ WmfBuilder& WmfBuilder::ExtTextOut(Pt at, int options, Box rect, const std::stri
   constexpr int kClipped = 4;
   Le params;
   params.S16(at.y).S16(at.x).S16(static_cast<int>(text.size())).S16(options);
-  if ((options & (kOpaque | kClipped)) != 0) params.S16(rect.left).S16(rect.top).S16(rect.right).S16(rect.bottom);
+  if ((options & (kOpaque | kClipped)) != 0)
+    params.S16(rect.left).S16(rect.top).S16(rect.right).S16(rect.bottom);
   wmf::Text8(params, text);
   for (int d : dx) params.S16(d);
   return Record(wmf::kExtTextOut, params.bytes);
 }
 
 WmfBuilder& WmfBuilder::SaveDC() { return Record(wmf::kSaveDc, {}); }
-WmfBuilder& WmfBuilder::RestoreDC(int saved) { return Record(wmf::kRestoreDc, Le().S16(saved).bytes); }
-WmfBuilder& WmfBuilder::IntersectClipRect(Box box) { return Record(wmf::kIntersectClipRect, wmf::BoxParams(box)); }
-WmfBuilder& WmfBuilder::ExcludeClipRect(Box box) { return Record(wmf::kExcludeClipRect, wmf::BoxParams(box)); }
+WmfBuilder& WmfBuilder::RestoreDC(int saved) {
+  return Record(wmf::kRestoreDc, Le().S16(saved).bytes);
+}
+WmfBuilder& WmfBuilder::IntersectClipRect(Box box) {
+  return Record(wmf::kIntersectClipRect, wmf::BoxParams(box));
+}
+WmfBuilder& WmfBuilder::ExcludeClipRect(Box box) {
+  return Record(wmf::kExcludeClipRect, wmf::BoxParams(box));
+}
 
 WmfBuilder& WmfBuilder::SetPixel(Pt at, std::uint32_t colorRef) {
   return Record(wmf::kSetPixel, Le().U32(colorRef).S16(at.y).S16(at.x).bytes);
@@ -463,16 +497,23 @@ WmfBuilder& WmfBuilder::StretchDib(Box dest, Box source, const std::vector<std::
                                    std::uint32_t rop) {
   Le params;
   params.U32(rop).U16(kDibRgbColors);
-  params.S16(source.bottom - source.top).S16(source.right - source.left).S16(source.top).S16(source.left);
+  params.S16(source.bottom - source.top)
+      .S16(source.right - source.left)
+      .S16(source.top)
+      .S16(source.left);
   params.S16(dest.bottom - dest.top).S16(dest.right - dest.left).S16(dest.top).S16(dest.left);
   return Record(wmf::kStretchDib, params.Append(packedDib).bytes);
 }
 
-WmfBuilder& WmfBuilder::DibStretchBlt(Box dest, Box source, const std::vector<std::uint8_t>& packedDib,
+WmfBuilder& WmfBuilder::DibStretchBlt(Box dest, Box source,
+                                      const std::vector<std::uint8_t>& packedDib,
                                       std::uint32_t rop) {
   Le params;
   params.U32(rop);
-  params.S16(source.bottom - source.top).S16(source.right - source.left).S16(source.top).S16(source.left);
+  params.S16(source.bottom - source.top)
+      .S16(source.right - source.left)
+      .S16(source.top)
+      .S16(source.left);
   if (packedDib.empty()) params.U16(0);  // the form without a bitmap has a reserved word here
   params.S16(dest.bottom - dest.top).S16(dest.right - dest.left).S16(dest.top).S16(dest.left);
   return Record(wmf::kDibStretchBlt, params.Append(packedDib).bytes);
@@ -503,7 +544,14 @@ std::vector<std::uint8_t> WmfBuilder::Standard(std::optional<int> objects, bool 
 std::vector<std::uint8_t> WmfBuilder::Placeable(Box bbox, int inch, std::optional<int> objects,
                                                 bool withEof) const {
   Le out;
-  out.U32(0x9AC6CDD7).U16(0).S16(bbox.left).S16(bbox.top).S16(bbox.right).S16(bbox.bottom).S16(inch).U32(0);
+  out.U32(0x9AC6CDD7)
+      .U16(0)
+      .S16(bbox.left)
+      .S16(bbox.top)
+      .S16(bbox.right)
+      .S16(bbox.bottom)
+      .S16(inch)
+      .U32(0);
   std::uint16_t checksum = 0;
   for (std::size_t i = 0; i < out.bytes.size(); i += 2) {
     checksum ^= static_cast<std::uint16_t>(out.bytes[i] | out.bytes[i + 1] << 8);
@@ -538,21 +586,29 @@ EmfBuilder& EmfBuilder::Ints(std::uint32_t type, std::initializer_list<std::int3
 EmfBuilder& EmfBuilder::SetMapMode(int mode) { return Ints(emr::kSetMapMode, {mode}); }
 EmfBuilder& EmfBuilder::SetWindowOrgEx(int x, int y) { return Ints(emr::kSetWindowOrgEx, {x, y}); }
 EmfBuilder& EmfBuilder::SetWindowExtEx(int x, int y) { return Ints(emr::kSetWindowExtEx, {x, y}); }
-EmfBuilder& EmfBuilder::SetViewportOrgEx(int x, int y) { return Ints(emr::kSetViewportOrgEx, {x, y}); }
-EmfBuilder& EmfBuilder::SetViewportExtEx(int x, int y) { return Ints(emr::kSetViewportExtEx, {x, y}); }
-
-EmfBuilder& EmfBuilder::SetWorldTransform(float m11, float m12, float m21, float m22, float dx, float dy) {
-  return Record(emr::kSetWorldTransform, Le().F32(m11).F32(m12).F32(m21).F32(m22).F32(dx).F32(dy).bytes);
+EmfBuilder& EmfBuilder::SetViewportOrgEx(int x, int y) {
+  return Ints(emr::kSetViewportOrgEx, {x, y});
+}
+EmfBuilder& EmfBuilder::SetViewportExtEx(int x, int y) {
+  return Ints(emr::kSetViewportExtEx, {x, y});
 }
 
-EmfBuilder& EmfBuilder::ModifyWorldTransform(float m11, float m12, float m21, float m22, float dx, float dy,
-                                             int mode) {
+EmfBuilder& EmfBuilder::SetWorldTransform(float m11, float m12, float m21, float m22, float dx,
+                                          float dy) {
+  return Record(emr::kSetWorldTransform,
+                Le().F32(m11).F32(m12).F32(m21).F32(m22).F32(dx).F32(dy).bytes);
+}
+
+EmfBuilder& EmfBuilder::ModifyWorldTransform(float m11, float m12, float m21, float m22, float dx,
+                                             float dy, int mode) {
   return Record(emr::kModifyWorldTransform,
                 Le().F32(m11).F32(m12).F32(m21).F32(m22).F32(dx).F32(dy).S32(mode).bytes);
 }
 
 EmfBuilder& EmfBuilder::SetBkMode(int mode) { return Ints(emr::kSetBkMode, {mode}); }
-EmfBuilder& EmfBuilder::SetBkColor(std::uint32_t colorRef) { return Record(emr::kSetBkColor, Le().U32(colorRef).bytes); }
+EmfBuilder& EmfBuilder::SetBkColor(std::uint32_t colorRef) {
+  return Record(emr::kSetBkColor, Le().U32(colorRef).bytes);
+}
 EmfBuilder& EmfBuilder::SetTextColor(std::uint32_t colorRef) {
   return Record(emr::kSetTextColor, Le().U32(colorRef).bytes);
 }
@@ -567,16 +623,19 @@ EmfBuilder& EmfBuilder::CreatePen(int index, int style, int width, std::uint32_t
 EmfBuilder& EmfBuilder::ExtCreatePen(int index, int style, int width, std::uint32_t colorRef) {
   constexpr std::uint32_t kSolidBrush = 0;
   Le data;
-  data.S32(index).U32(0).U32(0).U32(0).U32(0);  // no bitmap
+  data.S32(index).U32(0).U32(0).U32(0).U32(0);                              // no bitmap
   data.S32(style).S32(width).U32(kSolidBrush).U32(colorRef).U32(0).U32(0);  // hatch, style entries
   return Record(emr::kExtCreatePen, data.bytes);
 }
 
-EmfBuilder& EmfBuilder::CreateBrushIndirect(int index, int style, std::uint32_t colorRef, int hatch) {
-  return Record(emr::kCreateBrushIndirect, Le().S32(index).S32(style).U32(colorRef).S32(hatch).bytes);
+EmfBuilder& EmfBuilder::CreateBrushIndirect(int index, int style, std::uint32_t colorRef,
+                                            int hatch) {
+  return Record(emr::kCreateBrushIndirect,
+                Le().S32(index).S32(style).U32(colorRef).S32(hatch).bytes);
 }
 
-EmfBuilder& EmfBuilder::CreateDibPatternBrushPt(int index, const std::vector<std::uint8_t>& packedDib) {
+EmfBuilder& EmfBuilder::CreateDibPatternBrushPt(int index,
+                                                const std::vector<std::uint8_t>& packedDib) {
   Le data;
   data.S32(index).U32(kDibRgbColors);
   emr::DibFields(data, emr::kDibPatternBrushFixedSize, packedDib);
@@ -588,20 +647,25 @@ EmfBuilder& EmfBuilder::ExtCreateFontIndirectW(int index, int height, int weight
   Le data;
   data.S32(index).S32(height).S32(0).S32(escapement).S32(escapement).S32(weight);
   data.U8(italic ? 1 : 0);
-  for (int i = 0; i < 7; ++i) data.U8(0);  // underline, strike-out, charset, precisions, quality, pitch
+  for (int i = 0; i < 7; ++i)
+    data.U8(0);  // underline, strike-out, charset, precisions, quality, pitch
   constexpr std::size_t kFaceUnits = 32;
   const std::size_t kept = std::min(face.size(), kFaceUnits - 1);
   for (std::size_t i = 0; i < kFaceUnits; ++i) data.U16(i < kept ? face[i] : 0);
   return Record(emr::kExtCreateFontIndirectW, data.bytes);
 }
 
-EmfBuilder& EmfBuilder::SelectObject(std::uint32_t index) { return Record(emr::kSelectObject, Le().U32(index).bytes); }
-EmfBuilder& EmfBuilder::DeleteObject(std::uint32_t index) { return Record(emr::kDeleteObject, Le().U32(index).bytes); }
+EmfBuilder& EmfBuilder::SelectObject(std::uint32_t index) {
+  return Record(emr::kSelectObject, Le().U32(index).bytes);
+}
+EmfBuilder& EmfBuilder::DeleteObject(std::uint32_t index) {
+  return Record(emr::kDeleteObject, Le().U32(index).bytes);
+}
 EmfBuilder& EmfBuilder::MoveToEx(int x, int y) { return Ints(emr::kMoveToEx, {x, y}); }
 EmfBuilder& EmfBuilder::LineTo(int x, int y) { return Ints(emr::kLineTo, {x, y}); }
 
-EmfBuilder& EmfBuilder::Poly(std::uint32_t longType, std::uint32_t shortType, const std::vector<Pt>& points,
-                             Points form) {
+EmfBuilder& EmfBuilder::Poly(std::uint32_t longType, std::uint32_t shortType,
+                             const std::vector<Pt>& points, Points form) {
   Le data;
   emr::PointBounds(data, points).U32(Size32(points.size()));
   emr::PointsIn(data, points, form);
@@ -641,22 +705,30 @@ EmfBuilder& EmfBuilder::PolyPolyline(const std::vector<std::vector<Pt>>& polylin
   return PolyPoly(emr::kPolyPolyline, emr::kPolyPolyline16, polylines, form);
 }
 
-EmfBuilder& EmfBuilder::Rectangle(Box box) { return Ints(emr::kRectangle, {box.left, box.top, box.right, box.bottom}); }
+EmfBuilder& EmfBuilder::Rectangle(Box box) {
+  return Ints(emr::kRectangle, {box.left, box.top, box.right, box.bottom});
+}
 
 EmfBuilder& EmfBuilder::RoundRect(Box box, int cornerWidth, int cornerHeight) {
-  return Ints(emr::kRoundRect, {box.left, box.top, box.right, box.bottom, cornerWidth, cornerHeight});
+  return Ints(emr::kRoundRect,
+              {box.left, box.top, box.right, box.bottom, cornerWidth, cornerHeight});
 }
 
-EmfBuilder& EmfBuilder::Ellipse(Box box) { return Ints(emr::kEllipse, {box.left, box.top, box.right, box.bottom}); }
+EmfBuilder& EmfBuilder::Ellipse(Box box) {
+  return Ints(emr::kEllipse, {box.left, box.top, box.right, box.bottom});
+}
 
 EmfBuilder& EmfBuilder::Arc(Box box, Pt start, Pt end) {
-  return Ints(emr::kArc, {box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y});
+  return Ints(emr::kArc,
+              {box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y});
 }
 EmfBuilder& EmfBuilder::Chord(Box box, Pt start, Pt end) {
-  return Ints(emr::kChord, {box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y});
+  return Ints(emr::kChord,
+              {box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y});
 }
 EmfBuilder& EmfBuilder::Pie(Box box, Pt start, Pt end) {
-  return Ints(emr::kPie, {box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y});
+  return Ints(emr::kPie,
+              {box.left, box.top, box.right, box.bottom, start.x, start.y, end.x, end.y});
 }
 
 EmfBuilder& EmfBuilder::SetPixelV(Pt at, std::uint32_t colorRef) {
@@ -697,11 +769,15 @@ EmfBuilder& EmfBuilder::FillPath() { return Ints(emr::kFillPath, {0, 0, 0, 0}); 
 EmfBuilder& EmfBuilder::StrokePath() { return Ints(emr::kStrokePath, {0, 0, 0, 0}); }
 EmfBuilder& EmfBuilder::StrokeAndFillPath() { return Ints(emr::kStrokeAndFillPath, {0, 0, 0, 0}); }
 
-EmfBuilder& EmfBuilder::StretchDiBits(Box dest, Box source, const std::vector<std::uint8_t>& packedDib,
+EmfBuilder& EmfBuilder::StretchDiBits(Box dest, Box source,
+                                      const std::vector<std::uint8_t>& packedDib,
                                       std::uint32_t rop) {
   Le data;
   emr::BlitBounds(data, dest).S32(dest.left).S32(dest.top);
-  data.S32(source.left).S32(source.top).S32(source.right - source.left).S32(source.bottom - source.top);
+  data.S32(source.left)
+      .S32(source.top)
+      .S32(source.right - source.left)
+      .S32(source.bottom - source.top);
   const std::uint32_t infoSize = Size32(BitmapInfoSize(packedDib));
   data.U32(emr::kStretchDiBitsFixedSize).U32(infoSize);
   data.U32(emr::kStretchDiBitsFixedSize + infoSize).U32(Size32(packedDib.size()) - infoSize);
@@ -715,7 +791,7 @@ EmfBuilder& EmfBuilder::BitBlt(Box dest, Pt source, const std::vector<std::uint8
   emr::BlitBounds(data, dest).S32(dest.left).S32(dest.top);
   data.S32(dest.right - dest.left).S32(dest.bottom - dest.top).U32(rop).S32(source.x).S32(source.y);
   data.F32(1).F32(0).F32(0).F32(1).F32(0).F32(0);  // source transform: identity
-  data.U32(0).U32(kDibRgbColors);             // source background colour, usage
+  data.U32(0).U32(kDibRgbColors);                  // source background colour, usage
   emr::DibFields(data, emr::kBitBltFixedSize, packedDib);
   return Record(emr::kBitBlt, data.Append(packedDib).bytes);
 }
@@ -729,9 +805,10 @@ std::vector<std::uint8_t> EmfBuilder::Bytes(const Header& header, bool withEof) 
   out.U32(emr::kSignature).U32(emr::kVersion);
   out.U32(emr::kHeaderSize + Size32(records_.size()) + eofSize);
   out.U32(recordCount_ + 1 + (withEof ? 1 : 0));
-  out.U16(header.handles ? static_cast<std::uint32_t>(*header.handles) : static_cast<std::uint32_t>(handleCount_));
-  out.U16(0);                          // reserved
-  out.U32(0).U32(0).U32(0);            // description length and offset, palette entries
+  out.U16(header.handles ? static_cast<std::uint32_t>(*header.handles)
+                         : static_cast<std::uint32_t>(handleCount_));
+  out.U16(0);                // reserved
+  out.U32(0).U32(0).U32(0);  // description length and offset, palette entries
   out.S32(header.device.x).S32(header.device.y);
   out.S32(header.millimeters.x).S32(header.millimeters.y);
   out.Append(records_);

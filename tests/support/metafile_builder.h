@@ -33,7 +33,8 @@ constexpr std::uint32_t Rgb(std::uint8_t r, std::uint8_t g, std::uint8_t b) {
 // 24-bit bottom-up picture; pixels given top row first as 0xRRGGBB values,
 // rows padded to 4 bytes. Throws std::invalid_argument when the number of
 // pixels is not width * height.
-std::vector<std::uint8_t> PackedDib24(int width, int height, const std::vector<std::uint32_t>& rgbTopDown);
+std::vector<std::uint8_t> PackedDib24(int width, int height,
+                                      const std::vector<std::uint32_t>& rgbTopDown);
 
 // WMF records, in the order added. Coordinates are written as 16-bit values
 // (wrapping), parameter words in the order the format gives them: y before x,
@@ -105,10 +106,12 @@ class WmfBuilder {
   // members 0), the records, then META_EOF unless `withEof` is false. The
   // sizes in the header are those of the bytes written, so a record with a
   // false size field is the only thing wrong in the file.
-  std::vector<std::uint8_t> Standard(std::optional<int> objects = std::nullopt, bool withEof = true) const;
+  std::vector<std::uint8_t> Standard(std::optional<int> objects = std::nullopt,
+                                     bool withEof = true) const;
   // The 22-byte placeable header (key 0x9AC6CDD7, handle 0, bbox, inch,
   // reserved 0, checksum) followed by Standard(...).
-  std::vector<std::uint8_t> Placeable(Box bbox, int inch = 1440, std::optional<int> objects = std::nullopt,
+  std::vector<std::uint8_t> Placeable(Box bbox, int inch = 1440,
+                                      std::optional<int> objects = std::nullopt,
                                       bool withEof = true) const;
 
  private:
@@ -121,8 +124,10 @@ class WmfBuilder {
 // bytes, a multiple of 4.
 class EmfBuilder {
  public:
-  EmfBuilder& Record(std::uint32_t type, const std::vector<std::uint8_t>& data);  // size = 8 + data padded to 4
-  EmfBuilder& RecordWithSize(std::uint32_t size, std::uint32_t type, const std::vector<std::uint8_t>& data);
+  EmfBuilder& Record(std::uint32_t type,
+                     const std::vector<std::uint8_t>& data);  // size = 8 + data padded to 4
+  EmfBuilder& RecordWithSize(std::uint32_t size, std::uint32_t type,
+                             const std::vector<std::uint8_t>& data);
   EmfBuilder& Ints(std::uint32_t type, std::initializer_list<std::int32_t> values);
 
   EmfBuilder& SetMapMode(int mode);
@@ -131,7 +136,8 @@ class EmfBuilder {
   EmfBuilder& SetViewportOrgEx(int x, int y);
   EmfBuilder& SetViewportExtEx(int x, int y);
   EmfBuilder& SetWorldTransform(float m11, float m12, float m21, float m22, float dx, float dy);
-  EmfBuilder& ModifyWorldTransform(float m11, float m12, float m21, float m22, float dx, float dy, int mode);
+  EmfBuilder& ModifyWorldTransform(float m11, float m12, float m21, float m22, float dx, float dy,
+                                   int mode);
   EmfBuilder& SetBkMode(int mode);
   EmfBuilder& SetBkColor(std::uint32_t colorRef);
   EmfBuilder& SetTextColor(std::uint32_t colorRef);
@@ -144,8 +150,8 @@ class EmfBuilder {
   EmfBuilder& CreateDibPatternBrushPt(int index, const std::vector<std::uint8_t>& packedDib);
   // A 92-byte LOGFONTW; face: up to 31 code units kept; orientation equals the
   // escapement.
-  EmfBuilder& ExtCreateFontIndirectW(int index, int height, int weight, bool italic, const std::u16string& face,
-                                     int escapement = 0);
+  EmfBuilder& ExtCreateFontIndirectW(int index, int height, int weight, bool italic,
+                                     const std::u16string& face, int escapement = 0);
   EmfBuilder& SelectObject(std::uint32_t index);  // stock objects: 0x80000000 | n
   EmfBuilder& DeleteObject(std::uint32_t index);
   EmfBuilder& MoveToEx(int x, int y);
@@ -159,7 +165,8 @@ class EmfBuilder {
   EmfBuilder& PolyBezierTo(const std::vector<Pt>& points, Points form = Points::Long);
   EmfBuilder& PolylineTo(const std::vector<Pt>& points, Points form = Points::Long);
   EmfBuilder& PolyPolygon(const std::vector<std::vector<Pt>>& polygons, Points form = Points::Long);
-  EmfBuilder& PolyPolyline(const std::vector<std::vector<Pt>>& polylines, Points form = Points::Long);
+  EmfBuilder& PolyPolyline(const std::vector<std::vector<Pt>>& polylines,
+                           Points form = Points::Long);
   EmfBuilder& Rectangle(Box box);
   EmfBuilder& RoundRect(Box box, int cornerWidth, int cornerHeight);
   EmfBuilder& Ellipse(Box box);
@@ -205,9 +212,10 @@ class EmfBuilder {
   std::vector<std::uint8_t> Bytes() const { return Bytes(Header{}); }
 
  private:
-  EmfBuilder& Poly(std::uint32_t longType, std::uint32_t shortType, const std::vector<Pt>& points, Points form);
-  EmfBuilder& PolyPoly(std::uint32_t longType, std::uint32_t shortType, const std::vector<std::vector<Pt>>& sets,
-                       Points form);
+  EmfBuilder& Poly(std::uint32_t longType, std::uint32_t shortType, const std::vector<Pt>& points,
+                   Points form);
+  EmfBuilder& PolyPoly(std::uint32_t longType, std::uint32_t shortType,
+                       const std::vector<std::vector<Pt>>& sets, Points form);
 
   std::vector<std::uint8_t> records_;
   std::uint32_t recordCount_ = 0;

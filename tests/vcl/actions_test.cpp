@@ -1,3 +1,5 @@
+#include "vcl/actions.h"
+
 #include <gtest/gtest.h>
 
 #include <QMenu>
@@ -6,7 +8,6 @@
 #include <string>
 #include <vector>
 
-#include "vcl/actions.h"
 #include "vcl/form.h"
 #include "vcl/menus.h"
 

@@ -1,3 +1,5 @@
+#include "vcl/application.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 
 #include "support/box_answer.h"
 #include "support/modal_answer.h"
-#include "vcl/application.h"
 #include "vcl/form.h"
 #include "vcl/menus.h"
 #include "vcl/message_dialogs.h"
@@ -134,19 +135,18 @@ TEST_P(MessageBoxes, AreModalCentredWithOneOkButtonForEnterAndEsc) {
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, MessageBoxes,
-    ::testing::Values(
-        BoxCase{"Warning",
-                [](const std::string& text) {
-                  vcl::MessageDlg(text, vcl::mtWarning, vcl::mbOK);
-                },
-                "Warning", QMessageBox::Warning},
-        BoxCase{"Information",
-                [](const std::string& text) {
-                  vcl::MessageDlg(text, vcl::mtInformation, vcl::mbOK);
-                },
-                "Information", QMessageBox::Information},
-        BoxCase{"Plain", [](const std::string& text) { vcl::ShowMessage(text); }, "Vcl_layer_test",
-                QMessageBox::NoIcon}),
+    ::testing::Values(BoxCase{"Warning",
+                              [](const std::string& text) {
+                                vcl::MessageDlg(text, vcl::mtWarning, vcl::mbOK);
+                              },
+                              "Warning", QMessageBox::Warning},
+                      BoxCase{"Information",
+                              [](const std::string& text) {
+                                vcl::MessageDlg(text, vcl::mtInformation, vcl::mbOK);
+                              },
+                              "Information", QMessageBox::Information},
+                      BoxCase{"Plain", [](const std::string& text) { vcl::ShowMessage(text); },
+                              "Vcl_layer_test", QMessageBox::NoIcon}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

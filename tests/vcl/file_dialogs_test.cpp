@@ -1,3 +1,5 @@
+#include "vcl/file_dialogs.h"
+
 #include <gtest/gtest.h>
 
 #include <QApplication>
@@ -12,7 +14,6 @@
 #include "support/file_dialog_answer.h"
 #include "support/modal_answer.h"
 #include "support/scratch_dir.h"
-#include "vcl/file_dialogs.h"
 #include "vcl/form.h"
 
 namespace {

@@ -1,3 +1,5 @@
+#include "vcl/form_description.h"
+
 #include <gtest/gtest.h>
 
 #include <memory>
@@ -5,7 +7,6 @@
 #include <variant>
 
 #include "vcl/form.h"
-#include "vcl/form_description.h"
 #include "vcl/label.h"
 #include "vcl/menus.h"
 #include "vcl/panel.h"
@@ -36,7 +37,8 @@ TEST(FormDescriptionParser, ReadsEveryKindOfValue) {
   EXPECT_TRUE(std::get<DfmSet>(ParseValue("[]")).members.empty());
   EXPECT_EQ(std::get<DfmSet>(ParseValue("[akTop, akRight]")).members,
             (std::vector<std::string>{"akTop", "akRight"}));
-  const DfmItems items = std::get<DfmItems>(ParseValue("<\n item\n Width = 50\n end\n item\n end>"));
+  const DfmItems items =
+      std::get<DfmItems>(ParseValue("<\n item\n Width = 50\n end\n item\n end>"));
   ASSERT_EQ(items.items.size(), 2u);
   EXPECT_EQ(items.items[0].properties.at(0).name, "Width");
   EXPECT_TRUE(items.items[1].properties.empty());
@@ -89,7 +91,8 @@ INSTANTIATE_TEST_SUITE_P(
                    "the text"},
         SyntaxCase{"UnterminatedString", "object F: TF\n  Caption = 'abc\nend\n",
                    "bad.dfm, line 2: unterminated string"},
-        SyntaxCase{"MissingColon", "object F TF\nend\n", "bad.dfm, line 1: expected ':', found 'TF'"},
+        SyntaxCase{"MissingColon", "object F TF\nend\n",
+                   "bad.dfm, line 1: expected ':', found 'TF'"},
         SyntaxCase{"MissingValue", "object F: TF\n  Left =\nend\n",
                    "bad.dfm, line 3: expected a value, found 'end'"},
         SyntaxCase{"Fraction", "object F: TF\n  Left = 1.5\nend\n",
@@ -239,7 +242,8 @@ INSTANTIATE_TEST_SUITE_P(
 class FormWithoutDescription : public vcl::TForm {
  public:
   FormWithoutDescription() : vcl::TForm(nullptr) {
-    InitForm(QStringLiteral(":/forms/missing.dfm"), vcl::FormBindings{"TFormWithoutDescription", {}, {}});
+    InitForm(QStringLiteral(":/forms/missing.dfm"),
+             vcl::FormBindings{"TFormWithoutDescription", {}, {}});
   }
 };
 

@@ -63,7 +63,8 @@ EmfBuilder::Header InchSquare() {
 
 void WriteBytes(const std::filesystem::path& path, const Bytes& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 // The file loaded as the picture view loads it, drawn over white.
@@ -81,7 +82,9 @@ QImage Render(const Bytes& file, const std::string& name) {
   return image;
 }
 
-QImage Render(const WmfBuilder& file) { return Render(file.Placeable(kPictureBox, 96), "picture.wmf"); }
+QImage Render(const WmfBuilder& file) {
+  return Render(file.Placeable(kPictureBox, 96), "picture.wmf");
+}
 QImage Render(const EmfBuilder& file) { return Render(file.Bytes(InchSquare()), "picture.emf"); }
 
 std::string Hex(QRgb rgb) {
@@ -109,7 +112,8 @@ void ExpectSpots(const std::vector<RenderCase>& cases) {
     SCOPED_TRACE(c.name);
     const QImage image = c.render();
     for (const Spot& spot : c.spots) {
-      EXPECT_EQ(Hex(At(image, spot.x, spot.y)), Hex(spot.color)) << "at " << spot.x << "," << spot.y;
+      EXPECT_EQ(Hex(At(image, spot.x, spot.y)), Hex(spot.color))
+          << "at " << spot.x << "," << spot.y;
     }
   }
 }
@@ -132,7 +136,10 @@ std::function<QImage()> Emf(std::function<void(EmfBuilder&)> build) {
 
 // Objects 0 and 1: no outline, and a solid fill of `color`.
 void NoPenSolidBrush(WmfBuilder& b, std::uint32_t color) {
-  b.CreatePenIndirect(kNullPen, 0, 0).SelectObject(0).CreateBrushIndirect(0, color, 0).SelectObject(1);
+  b.CreatePenIndirect(kNullPen, 0, 0)
+      .SelectObject(0)
+      .CreateBrushIndirect(0, color, 0)
+      .SelectObject(1);
 }
 
 // Red, green over blue, yellow.
@@ -140,15 +147,28 @@ Bytes FourColours() { return PackedDib24(2, 2, {0xFF0000, 0x00FF00, 0x0000FF, 0x
 
 TEST(MetafileRender, LinesAndPolylinesInThePensColourAndWidth) {
   ExpectSpots({
-      {"line and polyline", Wmf([](WmfBuilder& b) {
+      {"line and polyline",
+       Wmf([](WmfBuilder& b) {
          b.CreatePenIndirect(0, 4, kRedRef).SelectObject(0).MoveTo(10, 50).LineTo(90, 50);
-         b.CreatePenIndirect(0, 4, kBlueRef).SelectObject(1).Polyline({{50, 10}, {50, 40}, {80, 40}});
+         b.CreatePenIndirect(0, 4, kBlueRef)
+             .SelectObject(1)
+             .Polyline({{50, 10}, {50, 40}, {80, 40}});
        }),
        // A red band 8 pixels high at y = 100; a blue one 8 wide down x = 100,
        // then along y = 80.
-       {{60, 100, kRed}, {150, 100, kRed}, {60, 97, kRed}, {60, 103, kRed}, {60, 90, kWhite}, {60, 110, kWhite},
-        {190, 100, kWhite}, {100, 30, kBlue}, {130, 80, kBlue}, {90, 30, kWhite}, {110, 30, kWhite},
-        {100, 12, kWhite}, {130, 70, kWhite}}},
+       {{60, 100, kRed},
+        {150, 100, kRed},
+        {60, 97, kRed},
+        {60, 103, kRed},
+        {60, 90, kWhite},
+        {60, 110, kWhite},
+        {190, 100, kWhite},
+        {100, 30, kBlue},
+        {130, 80, kBlue},
+        {90, 30, kWhite},
+        {110, 30, kWhite},
+        {100, 12, kWhite},
+        {130, 70, kWhite}}},
   });
 }
 
@@ -159,9 +179,11 @@ struct BackgroundCase {
   int mode;
   QRgb gaps;
 };
-constexpr BackgroundCase kBackgrounds[] = {{"transparent", kTransparent, kWhite}, {"opaque", kOpaque, kGreen}};
+constexpr BackgroundCase kBackgrounds[] = {{"transparent", kTransparent, kWhite},
+                                           {"opaque", kOpaque, kGreen}};
 
-QImage RenderOverBackground(const BackgroundCase& background, const std::function<void(WmfBuilder&)>& draw) {
+QImage RenderOverBackground(const BackgroundCase& background,
+                            const std::function<void(WmfBuilder&)>& draw) {
   WmfBuilder b;
   b.SetBkMode(background.mode).SetBkColor(kGreenRef);
   draw(b);
@@ -206,13 +228,17 @@ TEST(MetafileRender, PolygonsFillByTheirFillMode) {
   const auto nested = [](int mode) {
     return Wmf([mode](WmfBuilder& b) {
       NoPenSolidBrush(b, kRedRef);
-      b.SetPolyFillMode(mode).PolyPolygon({{{10, 10}, {90, 10}, {90, 90}, {10, 90}},
-                                           {{30, 30}, {70, 30}, {70, 70}, {30, 70}}});
+      b.SetPolyFillMode(mode).PolyPolygon(
+          {{{10, 10}, {90, 10}, {90, 90}, {10, 90}}, {{30, 30}, {70, 30}, {70, 70}, {30, 70}}});
     });
   };
   ExpectSpots({
-      {"alternate", nested(kAlternate), {{40, 40, kRed}, {160, 160, kRed}, {100, 100, kWhite}, {10, 10, kWhite}}},
-      {"winding", nested(kWinding), {{40, 40, kRed}, {160, 160, kRed}, {100, 100, kRed}, {10, 10, kWhite}}},
+      {"alternate",
+       nested(kAlternate),
+       {{40, 40, kRed}, {160, 160, kRed}, {100, 100, kWhite}, {10, 10, kWhite}}},
+      {"winding",
+       nested(kWinding),
+       {{40, 40, kRed}, {160, 160, kRed}, {100, 100, kRed}, {10, 10, kWhite}}},
   });
 }
 
@@ -226,67 +252,132 @@ TEST(MetafileRender, FiguresFillInsideTheirOutline) {
   ExpectSpots({
       {"rectangle with an outline",
        Wmf([](WmfBuilder& b) {
-         b.CreatePenIndirect(0, 4, kBlueRef).SelectObject(0).CreateBrushIndirect(0, kRedRef, 0).SelectObject(1);
+         b.CreatePenIndirect(0, 4, kBlueRef)
+             .SelectObject(0)
+             .CreateBrushIndirect(0, kRedRef, 0)
+             .SelectObject(1);
          b.Rectangle({20, 20, 80, 80});
        }),
-       {{100, 100, kRed}, {50, 100, kRed}, {40, 100, kBlue}, {100, 40, kBlue}, {160, 100, kBlue}, {30, 100, kWhite},
-        {100, 170, kWhite}, {10, 10, kWhite}}},
+       {{100, 100, kRed},
+        {50, 100, kRed},
+        {40, 100, kBlue},
+        {100, 40, kBlue},
+        {160, 100, kBlue},
+        {30, 100, kWhite},
+        {100, 170, kWhite},
+        {10, 10, kWhite}}},
       // Corners of radius 40 pixels: the box's own corner stays white.
-      {"round rectangle", redFill([](WmfBuilder& b) { b.RoundRect({10, 10, 90, 90}, 40, 40); }),
-       {{22, 22, kWhite}, {178, 178, kWhite}, {100, 22, kRed}, {22, 100, kRed}, {35, 35, kRed}, {100, 100, kRed}}},
-      // A circle of radius 80 about the centre.
-      {"ellipse", redFill([](WmfBuilder& b) { b.Ellipse({10, 10, 90, 90}); }),
-       {{100, 100, kRed}, {100, 25, kRed}, {175, 100, kRed}, {100, 15, kWhite}, {30, 30, kWhite}, {170, 170, kWhite}}},
-      // The quarter from the right end to the top, counter-clockwise.
-      {"pie", redFill([](WmfBuilder& b) { b.Pie({0, 0, 100, 100}, {100, 50}, {50, 0}); }),
-       {{150, 50, kRed}, {105, 95, kRed}, {190, 90, kRed}, {120, 80, kRed}, {50, 50, kWhite}, {150, 150, kWhite},
-        {50, 150, kWhite}}},
-      {"chord", redFill([](WmfBuilder& b) { b.Chord({0, 0, 100, 100}, {100, 50}, {50, 0}); }),
-       {{170, 30, kRed}, {180, 50, kRed}, {120, 80, kWhite}, {105, 95, kWhite}, {50, 50, kWhite}}},
-      {"arc", Wmf([](WmfBuilder& b) {
-         b.CreatePenIndirect(0, 6, kRedRef).SelectObject(0).Arc({0, 0, 100, 100}, {100, 50}, {50, 0});
+      {"round rectangle",
+       redFill([](WmfBuilder& b) {
+         b.RoundRect({10, 10, 90, 90}, 40, 40);
        }),
-       {{170, 29, kRed}, {199, 95, kRed}, {105, 2, kRed}, {150, 50, kWhite}, {170, 170, kWhite}, {30, 30, kWhite}}},
+       {{22, 22, kWhite},
+        {178, 178, kWhite},
+        {100, 22, kRed},
+        {22, 100, kRed},
+        {35, 35, kRed},
+        {100, 100, kRed}}},
+      // A circle of radius 80 about the centre.
+      {"ellipse",
+       redFill([](WmfBuilder& b) {
+         b.Ellipse({10, 10, 90, 90});
+       }),
+       {{100, 100, kRed},
+        {100, 25, kRed},
+        {175, 100, kRed},
+        {100, 15, kWhite},
+        {30, 30, kWhite},
+        {170, 170, kWhite}}},
+      // The quarter from the right end to the top, counter-clockwise.
+      {"pie",
+       redFill([](WmfBuilder& b) {
+         b.Pie({0, 0, 100, 100}, {100, 50}, {50, 0});
+       }),
+       {{150, 50, kRed},
+        {105, 95, kRed},
+        {190, 90, kRed},
+        {120, 80, kRed},
+        {50, 50, kWhite},
+        {150, 150, kWhite},
+        {50, 150, kWhite}}},
+      {"chord",
+       redFill([](WmfBuilder& b) {
+         b.Chord({0, 0, 100, 100}, {100, 50}, {50, 0});
+       }),
+       {{170, 30, kRed}, {180, 50, kRed}, {120, 80, kWhite}, {105, 95, kWhite}, {50, 50, kWhite}}},
+      {"arc",
+       Wmf([](WmfBuilder& b) {
+         b.CreatePenIndirect(0, 6, kRedRef)
+             .SelectObject(0)
+             .Arc({0, 0, 100, 100}, {100, 50}, {50, 0});
+       }),
+       {{170, 29, kRed},
+        {199, 95, kRed},
+        {105, 2, kRed},
+        {150, 50, kWhite},
+        {170, 170, kWhite},
+        {30, 30, kWhite}}},
   });
 }
 
 TEST(MetafileRender, EmbeddedBitmapsKeepTheirExactColours) {
   const Box whole{0, 0, 100, 100};
   const Box all{0, 0, 2, 2};
-  const std::vector<Spot> quarters{{50, 50, kRed}, {150, 50, kGreen}, {50, 150, kBlue}, {150, 150, kYellow}};
+  const std::vector<Spot> quarters{
+      {50, 50, kRed}, {150, 50, kGreen}, {50, 150, kBlue}, {150, 150, kYellow}};
   constexpr std::uint32_t kNotSourceCopy = 0x00330008;
   ExpectSpots({
-      {"stretched bitmap", Wmf([&](WmfBuilder& b) { b.StretchDib(whole, all, FourColours()); }), quarters},
-      {"stretch blit", Wmf([&](WmfBuilder& b) { b.DibStretchBlt(whole, all, FourColours()); }), quarters},
-      {"enhanced stretched bits", Emf([&](EmfBuilder& b) { b.StretchDiBits(whole, all, FourColours()); }), quarters},
+      {"stretched bitmap", Wmf([&](WmfBuilder& b) { b.StretchDib(whole, all, FourColours()); }),
+       quarters},
+      {"stretch blit", Wmf([&](WmfBuilder& b) { b.DibStretchBlt(whole, all, FourColours()); }),
+       quarters},
+      {"enhanced stretched bits",
+       Emf([&](EmfBuilder& b) { b.StretchDiBits(whole, all, FourColours()); }), quarters},
       // A bottom-up bitmap given as device-independent bits counts its source
       // rows from the bottom; one selected for a blit counts them from the top.
-      {"one pixel of the bits", Wmf([&](WmfBuilder& b) { b.StretchDib(whole, {1, 0, 2, 1}, FourColours()); }),
+      {"one pixel of the bits",
+       Wmf([&](WmfBuilder& b) {
+         b.StretchDib(whole, {1, 0, 2, 1}, FourColours());
+       }),
        {{50, 50, kYellow}, {150, 150, kYellow}}},
-      {"one pixel of the bitmap", Wmf([&](WmfBuilder& b) { b.DibStretchBlt(whole, {1, 0, 2, 1}, FourColours()); }),
+      {"one pixel of the bitmap",
+       Wmf([&](WmfBuilder& b) {
+         b.DibStretchBlt(whole, {1, 0, 2, 1}, FourColours());
+       }),
        {{50, 50, kGreen}, {150, 150, kGreen}}},
       {"one pixel of the enhanced bits",
-       Emf([&](EmfBuilder& b) { b.StretchDiBits(whole, {0, 0, 1, 1}, FourColours()); }),
+       Emf([&](EmfBuilder& b) {
+         b.StretchDiBits(whole, {0, 0, 1, 1}, FourColours());
+       }),
        {{50, 50, kBlue}, {150, 150, kBlue}}},
-      {"inverted copy", Wmf([&](WmfBuilder& b) { b.StretchDib(whole, all, FourColours(), kNotSourceCopy); }),
+      {"inverted copy",
+       Wmf([&](WmfBuilder& b) { b.StretchDib(whole, all, FourColours(), kNotSourceCopy); }),
        {{50, 50, 0x00FFFF}, {150, 50, 0xFF00FF}, {50, 150, 0xFFFF00}, {150, 150, 0x0000FF}}},
-      {"placed in a corner", Wmf([&](WmfBuilder& b) { b.StretchDib({50, 50, 100, 100}, all, FourColours()); }),
-       {{50, 50, kWhite}, {125, 125, kRed}, {175, 125, kGreen}, {125, 175, kBlue}, {175, 175, kYellow}}},
+      {"placed in a corner",
+       Wmf([&](WmfBuilder& b) {
+         b.StretchDib({50, 50, 100, 100}, all, FourColours());
+       }),
+       {{50, 50, kWhite},
+        {125, 125, kRed},
+        {175, 125, kGreen},
+        {125, 175, kBlue},
+        {175, 175, kYellow}}},
   });
 }
 
 TEST(MetafileRender, PatternBrushesTileFromThePictureOrigin) {
-  const std::vector<Spot> tiles{{100, 100, kRed}, {101, 100, kGreen}, {100, 101, kBlue}, {101, 101, kYellow},
-                                {151, 51, kYellow}, {10, 10, kWhite}};
+  const std::vector<Spot> tiles{{100, 100, kRed},    {101, 100, kGreen}, {100, 101, kBlue},
+                                {101, 101, kYellow}, {151, 51, kYellow}, {10, 10, kWhite}};
   ExpectSpots({
-      {"pattern brush",
-       Wmf([](WmfBuilder& b) {
-         b.CreatePenIndirect(kNullPen, 0, 0).SelectObject(0).DibCreatePatternBrush(FourColours()).SelectObject(1);
+      {"pattern brush", Wmf([](WmfBuilder& b) {
+         b.CreatePenIndirect(kNullPen, 0, 0)
+             .SelectObject(0)
+             .DibCreatePatternBrush(FourColours())
+             .SelectObject(1);
          b.Rectangle({10, 10, 90, 90});
        }),
        tiles},
-      {"enhanced pattern brush",
-       Emf([](EmfBuilder& b) {
+      {"enhanced pattern brush", Emf([](EmfBuilder& b) {
          b.SelectObject(0x80000008).CreateDibPatternBrushPt(1, FourColours()).SelectObject(1);
          b.Rectangle({10, 10, 90, 90});
        }),
@@ -298,7 +389,10 @@ TEST(MetafileRender, HatchedBrushesLeaveTheGapsToTheBackground) {
   for (const BackgroundCase& c : kBackgrounds) {
     SCOPED_TRACE(c.name);
     const QImage image = RenderOverBackground(c, [](WmfBuilder& b) {
-      b.CreatePenIndirect(kNullPen, 0, 0).SelectObject(0).CreateBrushIndirect(2, kBlueRef, 4).SelectObject(1);
+      b.CreatePenIndirect(kNullPen, 0, 0)
+          .SelectObject(0)
+          .CreateBrushIndirect(2, kBlueRef, 4)
+          .SelectObject(1);
       b.Rectangle({10, 10, 90, 90});
     });
     int lines = 0;
@@ -326,25 +420,43 @@ TEST(MetafileRender, ClipRectanglesIntersectExcludeAndComeBackWithRestoreDc) {
   // over the top half except a hole in the middle.
   b.SaveDC().IntersectClipRect({20, 20, 80, 80}).Rectangle({0, 0, 100, 100}).RestoreDC(-1);
   b.ExcludeClipRect({40, 40, 60, 60}).SelectObject(2).Rectangle({0, 0, 100, 50});
-  ExpectSpots({{"clip", [&] { return Render(b); },
-                {{10, 150, kWhite}, {170, 150, kWhite}, {100, 150, kRed}, {10, 10, kBlue}, {60, 60, kBlue},
-                 {190, 90, kBlue}, {100, 90, kRed}, {90, 110, kRed}}}});
+  ExpectSpots({{"clip",
+                [&] { return Render(b); },
+                {{10, 150, kWhite},
+                 {170, 150, kWhite},
+                 {100, 150, kRed},
+                 {10, 10, kBlue},
+                 {60, 60, kBlue},
+                 {190, 90, kBlue},
+                 {100, 90, kRed},
+                 {90, 110, kRed}}}});
 }
 
 TEST(MetafileRender, EnhancedPathsFillAndStroke) {
   const auto triangle = [](std::function<void(EmfBuilder&)> use) {
     return Emf([use](EmfBuilder& b) {
-      b.CreatePen(1, 0, 4, kBlueRef).SelectObject(1).CreateBrushIndirect(2, 0, kRedRef, 0).SelectObject(2);
+      b.CreatePen(1, 0, 4, kBlueRef)
+          .SelectObject(1)
+          .CreateBrushIndirect(2, 0, kRedRef, 0)
+          .SelectObject(2);
       b.BeginPath().MoveToEx(10, 10).LineTo(90, 10).LineTo(50, 90).CloseFigure().EndPath();
       use(b);
     });
   };
   ExpectSpots({
-      {"filled", triangle([](EmfBuilder& b) { b.FillPath(); }),
-       {{100, 60, kRed}, {100, 24, kRed}, {30, 150, kWhite}, {170, 150, kWhite}, {100, 10, kWhite}}},
-      {"stroked and filled", triangle([](EmfBuilder& b) { b.StrokeAndFillPath(); }),
+      {"filled",
+       triangle([](EmfBuilder& b) { b.FillPath(); }),
+       {{100, 60, kRed},
+        {100, 24, kRed},
+        {30, 150, kWhite},
+        {170, 150, kWhite},
+        {100, 10, kWhite}}},
+      {"stroked and filled",
+       triangle([](EmfBuilder& b) { b.StrokeAndFillPath(); }),
        {{100, 60, kRed}, {100, 20, kBlue}, {100, 14, kWhite}, {30, 150, kWhite}}},
-      {"stroked", triangle([](EmfBuilder& b) { b.StrokePath(); }), {{100, 60, kWhite}, {100, 20, kBlue}}},
+      {"stroked",
+       triangle([](EmfBuilder& b) { b.StrokePath(); }),
+       {{100, 60, kWhite}, {100, 20, kBlue}}},
   });
 }
 
@@ -366,26 +478,34 @@ TEST(MetafileRender, TextLandsInItsBoxInTheTextColour) {
   const std::vector<TextCase> cases = {
       // 80-pixel letters from (20, 20), hanging down from the top.
       {"along the baseline", WmfText([](WmfBuilder& b) {
-         b.CreateFontIndirect(-40, 700, false, "Liberation Sans").SelectObject(0).TextOut({10, 10}, "HH");
+         b.CreateFontIndirect(-40, 700, false, "Liberation Sans")
+             .SelectObject(0)
+             .TextOut({10, 10}, "HH");
        }),
        QRect(QPoint(15, 15), QPoint(150, 115))},
       // Turned a quarter counter-clockwise about (20, 180): the letters run
       // upwards and hang to the right.
       {"turned a quarter", WmfText([](WmfBuilder& b) {
-         b.CreateFontIndirect(-20, 700, false, "Liberation Sans", 900).SelectObject(0).TextOut({10, 90}, "HHH");
+         b.CreateFontIndirect(-20, 700, false, "Liberation Sans", 900)
+             .SelectObject(0)
+             .TextOut({10, 90}, "HHH");
        }),
        QRect(QPoint(15, 60), QPoint(75, 185))},
       // The same letters narrowed by a character width of their own (10
       // pixels, about a quarter of the face's) stay well left of x = 60.
       {"narrowed by the font's width", WmfText([](WmfBuilder& b) {
          constexpr std::uint16_t kCreateFontIndirect = 0x02FB;
-         b.Words(kCreateFontIndirect, {-40, 5, 0, 0, 700, 0, 0, 0, 0}).SelectObject(0).TextOut({10, 10}, "HH");
+         b.Words(kCreateFontIndirect, {-40, 5, 0, 0, 700, 0, 0, 0, 0})
+             .SelectObject(0)
+             .TextOut({10, 10}, "HH");
        }),
        QRect(QPoint(15, 15), QPoint(60, 115))},
       // Letters far larger than the box they are clipped to, on a green
       // ground filling the box.
       {"in an opaque clipped box", WmfText([](WmfBuilder& b) {
-         b.CreateFontIndirect(-40, 700, false, "Liberation Sans").SelectObject(0).SetBkColor(kGreenRef);
+         b.CreateFontIndirect(-40, 700, false, "Liberation Sans")
+             .SelectObject(0)
+             .SetBkColor(kGreenRef);
          b.ExtTextOut({10, 10}, 2 | 4, {10, 10, 50, 30}, "HHHH");
        }),
        QRect(QPoint(20, 20), QPoint(99, 59)), kGreen},
@@ -397,7 +517,8 @@ TEST(MetafileRender, TextLandsInItsBoxInTheTextColour) {
          constexpr std::int32_t kTwoH = 'H' | 'H' << 16;
          b.SetBkMode(kTransparent).SetTextColor(kRedRef);
          b.ExtCreateFontIndirectW(1, -40, 700, false, u"Liberation Sans").SelectObject(1);
-         b.Ints(kEmfExtTextOutW, {0, 0, 0, 0, 1, 0, 0, 10, 10, 2, 60, kNoRectangle, 64, kTwoH, 29, 29});
+         b.Ints(kEmfExtTextOutW,
+                {0, 0, 0, 0, 1, 0, 0, 10, 10, 2, 60, kNoRectangle, 64, kTwoH, 29, 29});
        }),
        QRect(QPoint(15, 15), QPoint(150, 115))},
   };
@@ -521,7 +642,9 @@ class CountingCanvas : public metafile::Canvas {
   void DrawImage(const metafile::ImageBlit& blit) override { inner_.DrawImage(blit); }
   void Save() override { inner_.Save(); }
   void Restore() override { inner_.Restore(); }
-  void Clip(const metafile::Path& area, metafile::ClipMode mode) override { inner_.Clip(area, mode); }
+  void Clip(const metafile::Path& area, metafile::ClipMode mode) override {
+    inner_.Clip(area, mode);
+  }
   void ResetClip() override { inner_.ResetClip(); }
   bool Exhausted() const override { return inner_.Exhausted(); }
 
@@ -562,13 +685,17 @@ TEST(MetafileRender, PlaysOverThePaintersBackgroundAndKeepsThePictureForItsSizeA
       {"over green", Qt::green, kSide, {{50, 100, kRed}, {150, 100, kGreen}}},
       {"over green again", Qt::green, kSide, {{50, 100, kRed}, {150, 100, kGreen}}},
       {"over blue", Qt::blue, kSide, {{50, 100, kRed}, {150, 100, kBlue}}},
-      {"over blue, smaller", Qt::blue, kSide / 2, {{25, 50, kRed}, {75, 50, kBlue}, {150, 150, kBlue}}},
+      {"over blue, smaller",
+       Qt::blue,
+       kSide / 2,
+       {{25, 50, kRed}, {75, 50, kBlue}, {150, 150, kBlue}}},
   };
   for (const auto& p : paints) {
     SCOPED_TRACE(p.name);
     const QImage image = paint(p.ground, p.side);
     for (const Spot& spot : p.spots) {
-      EXPECT_EQ(Hex(At(image, spot.x, spot.y)), Hex(spot.color)) << "at " << spot.x << "," << spot.y;
+      EXPECT_EQ(Hex(At(image, spot.x, spot.y)), Hex(spot.color))
+          << "at " << spot.x << "," << spot.y;
     }
   }
 }

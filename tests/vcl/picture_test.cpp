@@ -1,3 +1,5 @@
+#include "vcl/picture.h"
+
 #include <gtest/gtest.h>
 
 #include <QImage>
@@ -13,7 +15,6 @@
 #include "vcl/bitmap.h"
 #include "vcl/form.h"
 #include "vcl/image.h"
-#include "vcl/picture.h"
 #include "vcl/sysutils.h"
 
 namespace {
@@ -26,7 +27,8 @@ using testing_support::ScratchDir;
 
 void WriteBytes(const std::filesystem::path& path, const std::vector<std::uint8_t>& bytes) {
   std::ofstream(path, std::ios::binary)
-      .write(reinterpret_cast<const char*>(bytes.data()), static_cast<std::streamsize>(bytes.size()));
+      .write(reinterpret_cast<const char*>(bytes.data()),
+             static_cast<std::streamsize>(bytes.size()));
 }
 
 void WriteText(const std::filesystem::path& path, const std::string& text) {
@@ -116,7 +118,8 @@ TEST_P(PictureLoad, PicksTheKindByExtensionAndReportsFailures) {
   }
   EXPECT_EQ(outcome, c.outcome);
   std::string expected = c.message;
-  if (const std::size_t at = expected.find("%s"); at != std::string::npos) expected.replace(at, 2, path);
+  if (const std::size_t at = expected.find("%s"); at != std::string::npos)
+    expected.replace(at, 2, path);
   EXPECT_EQ(message, expected);
   EXPECT_EQ(changes, outcome == Outcome::Loaded ? 1 : 0);
   EXPECT_EQ(picture.Width(), c.width);
@@ -139,9 +142,12 @@ INSTANTIATE_TEST_SUITE_P(
         LoadCase{"bad.ico", Outcome::InvalidGraphic, "Icon image is not valid", 0, 0},
         LoadCase{"drawing.wmf", Outcome::InvalidGraphic, "Metafile is not valid", 0, 0},
         LoadCase{"drawing.EMF", Outcome::InvalidGraphic, "Metafile is not valid", 0, 0},
-        LoadCase{"good.dat", Outcome::InvalidGraphic, "Unknown picture file extension (.dat)", 0, 0},
-        LoadCase{"notes.txt", Outcome::InvalidGraphic, "Unknown picture file extension (.txt)", 0, 0},
-        LoadCase{"missing.txt", Outcome::InvalidGraphic, "Unknown picture file extension (.txt)", 0, 0},
+        LoadCase{"good.dat", Outcome::InvalidGraphic, "Unknown picture file extension (.dat)", 0,
+                 0},
+        LoadCase{"notes.txt", Outcome::InvalidGraphic, "Unknown picture file extension (.txt)", 0,
+                 0},
+        LoadCase{"missing.txt", Outcome::InvalidGraphic, "Unknown picture file extension (.txt)", 0,
+                 0},
         LoadCase{"good", Outcome::InvalidGraphic, "Unknown picture file extension (.)", 0, 0}),
     [](const auto& testInfo) {
       std::string name = testInfo.param.file;
@@ -226,8 +232,8 @@ TEST(Image, EveryScreenPixelTakesThePicturePixelUnderItsCentre) {
     const QImage shown = Render(image);
     for (int y = 0; y < c.view.height(); ++y) {
       for (int x = 0; x < c.view.width(); ++x) {
-        const testing_support::Bgr pixel = picture.At(c.columns[static_cast<std::size_t>(x)],
-                                                      c.rows[static_cast<std::size_t>(y)]);
+        const testing_support::Bgr pixel =
+            picture.At(c.columns[static_cast<std::size_t>(x)], c.rows[static_cast<std::size_t>(y)]);
         EXPECT_EQ(shown.pixelColor(x, y), QColor(pixel.red, pixel.green, pixel.blue))
             << c.view.width() << "x" << c.view.height() << " at " << x << "," << y;
       }

@@ -43,10 +43,10 @@ TEST(AccessKeys, FollowTheFirstFreeLetterOrDigitRule) {
 TEST(AlignLayout, StacksEdgesInOrderAndGivesTheRestToTheClient) {
   const QRect area(1, 1, 100, 80);
   const std::vector<vcl::AlignRequest> requests{
-      {TAlign::alClient, QSize(5, 5)},  {TAlign::alTop, QSize(9, 10)},
-      {TAlign::alBottom, QSize(9, 7)},  {TAlign::alLeft, QSize(20, 9)},
-      {TAlign::alTop, QSize(9, 3)},     {TAlign::alRight, QSize(15, 9)},
-      {TAlign::alLeft, QSize(3, 9)},    {TAlign::alNone, QSize(4, 4)},
+      {TAlign::alClient, QSize(5, 5)}, {TAlign::alTop, QSize(9, 10)},
+      {TAlign::alBottom, QSize(9, 7)}, {TAlign::alLeft, QSize(20, 9)},
+      {TAlign::alTop, QSize(9, 3)},    {TAlign::alRight, QSize(15, 9)},
+      {TAlign::alLeft, QSize(3, 9)},   {TAlign::alNone, QSize(4, 4)},
   };
   const std::vector<QRect> placed = vcl::ArrangeAligned(area, requests);
   ASSERT_EQ(placed.size(), requests.size());
@@ -61,9 +61,10 @@ TEST(AlignLayout, StacksEdgesInOrderAndGivesTheRestToTheClient) {
 }
 
 TEST(AlignLayout, ClientShrinksToNothingWhenTheEdgesTakeEverything) {
-  const std::vector<QRect> placed = vcl::ArrangeAligned(
-      QRect(0, 0, 50, 20), {{TAlign::alTop, QSize(1, 15)}, {TAlign::alBottom, QSize(1, 15)},
-                            {TAlign::alClient, QSize(1, 1)}});
+  const std::vector<QRect> placed =
+      vcl::ArrangeAligned(QRect(0, 0, 50, 20), {{TAlign::alTop, QSize(1, 15)},
+                                                {TAlign::alBottom, QSize(1, 15)},
+                                                {TAlign::alClient, QSize(1, 1)}});
   EXPECT_EQ(placed[0], QRect(0, 0, 50, 15));
   EXPECT_EQ(placed[1], QRect(0, 5, 50, 15));
   EXPECT_EQ(placed[2].height(), 0);
@@ -78,9 +79,9 @@ TEST(FitPicture, ScalesKeepsProportionTruncatesAndCentres) {
   };
   const vcl::PictureFit all{true, true, true};
   const Case cases[] = {
-      {QSize(100, 50), QSize(464, 386), all, QRect(0, 77, 464, 232)},    // scaled up, wide
-      {QSize(50, 100), QSize(464, 386), all, QRect(135, 0, 193, 386)},   // scaled up, tall
-      {QSize(3, 7), QSize(10, 10), all, QRect(3, 0, 4, 10)},             // 4.28 truncated to 4
+      {QSize(100, 50), QSize(464, 386), all, QRect(0, 77, 464, 232)},      // scaled up, wide
+      {QSize(50, 100), QSize(464, 386), all, QRect(135, 0, 193, 386)},     // scaled up, tall
+      {QSize(3, 7), QSize(10, 10), all, QRect(3, 0, 4, 10)},               // 4.28 truncated to 4
       {QSize(4000, 1000), QSize(464, 386), all, QRect(0, 135, 464, 116)},  // scaled down
       {QSize(464, 386), QSize(464, 386), all, QRect(0, 0, 464, 386)},
       {QSize(100, 50), QSize(464, 386), {false, true, true}, QRect(182, 168, 100, 50)},
@@ -102,17 +103,14 @@ TEST(SplitPaneSize, KeepsTheMinimumOnBothSidesAndSnapsShut) {
     int pane, other, delta, expected;
   };
   const Case cases[] = {
-      {100, 200, 50, 150},   // plain resize
-      {100, 200, -50, 50},
-      {100, 200, 170, 270},  // the other side keeps exactly 30
-      {100, 200, 400, 270},  // and no less
-      {100, 200, -69, 31},   // 31 stays
-      {100, 200, -70, 0},    // 30 or less snaps shut
-      {100, 200, -99, 0},
-      {100, 200, -500, 0},
-      {0, 300, 20, 0},       // a shut pane opens only past the minimum
-      {0, 300, 31, 31},
-      {100, 10, 0, 80},      // the other side is already below the minimum
+      {100, 200, 50, 150},                         // plain resize
+      {100, 200, -50, 50},  {100, 200, 170, 270},  // the other side keeps exactly 30
+      {100, 200, 400, 270},                        // and no less
+      {100, 200, -69, 31},                         // 31 stays
+      {100, 200, -70, 0},                          // 30 or less snaps shut
+      {100, 200, -99, 0},   {100, 200, -500, 0},
+      {0, 300, 20, 0},                         // a shut pane opens only past the minimum
+      {0, 300, 31, 31},     {100, 10, 0, 80},  // the other side is already below the minimum
   };
   for (const Case& c : cases) {
     EXPECT_EQ(vcl::SplitPaneSize(c.pane, c.other, c.delta, 30), c.expected)
@@ -130,7 +128,8 @@ TEST(ApplicationTitle, IsTheExecutableNameCutAtTheFirstDotCapitalised) {
       {"x", "X"},
       {".hidden", ""},
   };
-  for (const auto& [path, title] : cases) EXPECT_EQ(vcl::TitleFromExecutablePath(path), title) << path;
+  for (const auto& [path, title] : cases)
+    EXPECT_EQ(vcl::TitleFromExecutablePath(path), title) << path;
 }
 
 TEST(ApplicationTitle, OfThisTestProgram) {
@@ -142,25 +141,26 @@ TEST(ErrorMessage, GetsAFullStopWhenItsLastCharacterSortsAboveTheDot) {
       {"Cannot open file /tmp/a.bmp", "Cannot open file /tmp/a.bmp."},
       {"Stream read error", "Stream read error."},
       {"Done.", "Done."},
-      {"Really!", "Really!"},   // '!' sorts below '.'
+      {"Really!", "Really!"},  // '!' sorts below '.'
       {"(see above)", "(see above)"},
       {"a-", "a-"},
-      {"path/", "path/."},      // '/' sorts above '.'
+      {"path/", "path/."},  // '/' sorts above '.'
       {"Why?", "Why?."},
       {"size 9", "size 9."},
       {"caf\xC3\xA9", "caf\xC3\xA9."},  // bytes above 127 sort above '.'
       {"", ""},
   };
-  for (const auto& [message, shown] : cases) EXPECT_EQ(vcl::WithFullStop(message), shown) << message;
+  for (const auto& [message, shown] : cases)
+    EXPECT_EQ(vcl::WithFullStop(message), shown) << message;
 }
 
 TEST(FileExtension, IsTheTextAfterTheLastDotOfTheFileName) {
   const std::pair<const char*, const char*> cases[] = {
-      {"/tmp/a.bmp", "bmp"}, {"/tmp/a.b.ICO", "ICO"}, {"/tmp/a", ""},
-      {"/tmp/dir.d/a", ""},  {"/tmp/a.", ""},         {"/tmp/.bmp", "bmp"},
-      {"a.wmf", "wmf"},
+      {"/tmp/a.bmp", "bmp"}, {"/tmp/a.b.ICO", "ICO"}, {"/tmp/a", ""},   {"/tmp/dir.d/a", ""},
+      {"/tmp/a.", ""},       {"/tmp/.bmp", "bmp"},    {"a.wmf", "wmf"},
   };
-  for (const auto& [path, extension] : cases) EXPECT_EQ(vcl::FileExtension(path), extension) << path;
+  for (const auto& [path, extension] : cases)
+    EXPECT_EQ(vcl::FileExtension(path), extension) << path;
 }
 
 TEST(FileDialogSettings, FilterBecomesQtNameFilters) {

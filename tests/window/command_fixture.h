@@ -41,8 +41,8 @@ class Commands : public ShownForm {
     const ModalAnswer answer(std::move(answers));
     entry.MenuAction()->trigger();
     EXPECT_EQ(answer.Given(), expected) << "windows opened by " << entry.Name();
-    EXPECT_FALSE(answer.ClosedByForce()) << "a window opened by " << entry.Name()
-                                         << " was not answered";
+    EXPECT_FALSE(answer.ClosedByForce())
+        << "a window opened by " << entry.Name() << " was not answered";
   }
 
   // File, Open... with `path` typed into the dialog; `after` answers what

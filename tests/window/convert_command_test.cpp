@@ -104,14 +104,9 @@ TEST_P(ConversionFailure, ShowsOneMessageAndKeepsThePreviousListing) {
 
   std::filesystem::path path = Dir() / c.file;
   switch (c.content) {
-    case FailureCase::Content::Bytes:
-      path = WriteFile(c.file, c.bytes);
-      break;
-    case FailureCase::Content::Icon:
-      path = WriteIcon(c.file, 16);
-      break;
-    case FailureCase::Content::Missing:
-      break;
+    case FailureCase::Content::Bytes: path = WriteFile(c.file, c.bytes); break;
+    case FailureCase::Content::Icon: path = WriteIcon(c.file, 16); break;
+    case FailureCase::Content::Missing: break;
   }
   SeenBox openBox;
   std::vector<Answer> afterOpen;

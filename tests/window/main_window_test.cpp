@@ -79,7 +79,8 @@ TEST_F(MainWindow, ComponentsHaveTheirSettings) {
   EXPECT_EQ(Form().Panel2->Color(), vcl::clMoneyGreen);
   EXPECT_EQ(Form().Panel2->Font(), (vcl::TFont{"MS Sans Serif", -11, {vcl::TFontStyle::fsBold}}));
 
-  EXPECT_EQ(Form().Label1->Anchors(), (vcl::TAnchors{vcl::TAnchorKind::akTop, vcl::TAnchorKind::akRight}));
+  EXPECT_EQ(Form().Label1->Anchors(),
+            (vcl::TAnchors{vcl::TAnchorKind::akTop, vcl::TAnchorKind::akRight}));
   EXPECT_EQ(Form().Label1->Font(),
             (vcl::TFont{"MS Sans Serif", -13, {vcl::TFontStyle::fsBold}, vcl::clBlue}));
   const std::string credit = Form().Label1->Caption();
@@ -91,7 +92,8 @@ TEST_F(MainWindow, ComponentsHaveTheirSettings) {
   EXPECT_TRUE(Form().Image1->Proportional());
   EXPECT_TRUE(Form().Image1->Center());
   EXPECT_TRUE(Form().Image1->IncrementalDisplay());
-  EXPECT_FALSE(Form().Image2->Stretch() || Form().Image2->Proportional() || Form().Image2->Center());
+  EXPECT_FALSE(Form().Image2->Stretch() || Form().Image2->Proportional() ||
+               Form().Image2->Center());
   EXPECT_EQ(Form().Image1->Picture->Graphic(), nullptr);
   EXPECT_EQ(Form().Image2->Picture->Graphic(), nullptr);
 
@@ -262,7 +264,8 @@ TEST_F(MainWindow, ExitClosesTheWindow) {
 
 // A drag of a splitter by `delta` pixels with the mouse, released at the
 // end; `whileDragging` runs before the release.
-void Drag(const vcl::TSplitter& splitter, QPoint delta, const std::function<void()>& whileDragging) {
+void Drag(const vcl::TSplitter& splitter, QPoint delta,
+          const std::function<void()>& whileDragging) {
   QWidget* bar = splitter.Widget();
   const QPoint start = bar->rect().center();
   QTest::mousePress(bar, Qt::LeftButton, {}, start);

@@ -46,17 +46,10 @@ TEST_P(OpenCommand, StoresThePathThenShowsThePictureOrTheDefaultHandlersBox) {
 
   std::filesystem::path path = Dir() / c.file;
   switch (c.content) {
-    case OpenCase::Content::Bitmap:
-      path = WritePicture(c.file, PatternPicture(5, 3));
-      break;
-    case OpenCase::Content::Icon:
-      path = WriteIcon(c.file, 16);
-      break;
-    case OpenCase::Content::Bytes:
-      path = WriteFile(c.file, c.bytes);
-      break;
-    case OpenCase::Content::Missing:
-      break;
+    case OpenCase::Content::Bitmap: path = WritePicture(c.file, PatternPicture(5, 3)); break;
+    case OpenCase::Content::Icon: path = WriteIcon(c.file, 16); break;
+    case OpenCase::Content::Bytes: path = WriteFile(c.file, c.bytes); break;
+    case OpenCase::Content::Missing: break;
   }
   SeenBox box;
   std::vector<Answer> after;
@@ -85,8 +78,8 @@ INSTANTIATE_TEST_SUITE_P(
         OpenCase{"Bitmap", "picture.bmp", Content::Bitmap, "", "", Shown::NewPicture, 5, 3},
         OpenCase{"ExtensionInCapitals", "PICTURE.BMP", Content::Bitmap, "", "", Shown::NewPicture,
                  5, 3},
-        OpenCase{"EmptyBmpIsABlankPicture", "empty.bmp", Content::Bytes, "", "",
-                 Shown::NewPicture, 0, 0},
+        OpenCase{"EmptyBmpIsABlankPicture", "empty.bmp", Content::Bytes, "", "", Shown::NewPicture,
+                 0, 0},
         OpenCase{"Icon", "icon.ico", Content::Icon, "", "", Shown::NewPicture, 16, 16},
         OpenCase{"BitmapUnderAnUnknownExtension", "picture.xyz", Content::Bitmap, "",
                  "Unknown picture file extension (.xyz)", Shown::OldPicture, 0, 0},

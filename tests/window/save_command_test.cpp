@@ -133,12 +133,12 @@ TEST_P(SaveFailure, LeavesNoFileBehindAndTheOldOneIntact) {
   EXPECT_EQ(ReadAll(clear), listing);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SaveFailure,
-    ::testing::Values(SaveFailureCase{"FolderIsAFile", Failure::FolderIsAFile,
-                                      "Cannot create file %s."},
-                      SaveFailureCase{"WriteFails", Failure::WriteFails, "Stream write error."}),
-    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+INSTANTIATE_TEST_SUITE_P(Cases, SaveFailure,
+                         ::testing::Values(SaveFailureCase{"FolderIsAFile", Failure::FolderIsAFile,
+                                                           "Cannot create file %s."},
+                                           SaveFailureCase{"WriteFails", Failure::WriteFails,
+                                                           "Stream write error."}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
 }  // namespace window_testing
