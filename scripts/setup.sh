@@ -17,7 +17,7 @@ cd "$(dirname "$0")/.."
 # runtime, a virtual X server and a keyboard driver for the end-to-end test.
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation2)
 if [ "$mode" = test ]; then
-  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang libclang-rt-14-dev xvfb xauth xdotool x11-apps)
+  packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev xvfb xauth xdotool x11-apps)
 else
   packages+=(xvfb xauth)
 fi
@@ -44,6 +44,9 @@ if [ "$mode" = run ]; then
   echo "No display found: starting bmpconverter on a virtual X display (Xvfb). Stop it with Ctrl+C."
   exec xvfb-run --auto-servernum build/bin/bmpconverter
 fi
+
+# Every C++ file keeps the project's format (.clang-format).
+find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort | xargs clang-format --dry-run --Werror
 
 cmake --preset release -DBMPCONV_BUILD_TESTS=ON -DBMPCONV_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release -j "$jobs"
