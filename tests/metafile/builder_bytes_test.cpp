@@ -11,15 +11,10 @@
 #include "support/bmp_builder.h"
 #include "support/metafile_builder.h"
 
+namespace metafile_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
-using metafile_test::Box;
-using metafile_test::EmfBuilder;
-using metafile_test::PackedDib24;
-using metafile_test::Pt;
-using metafile_test::Rgb;
-using metafile_test::WmfBuilder;
 
 Bytes Le32(std::initializer_list<std::uint32_t> values) {
   Bytes out;
@@ -321,3 +316,4 @@ TEST(EmfBuilderTest, DibIsSplitAfterItsMasksAndColourTable) {
 }
 
 }  // namespace
+}  // namespace metafile_test

@@ -10,15 +10,12 @@
 #include "recording_canvas.h"
 #include "support/metafile_builder.h"
 
+namespace metafile_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
 using metafile::MetafileError;
 using metafile::MetafileFormat;
-using metafile_test::Box;
-using metafile_test::EmfBuilder;
-using metafile_test::Rgb;
-using metafile_test::WmfBuilder;
 
 // A drawing with something in it, so that only the header decides.
 WmfBuilder Drawing() {
@@ -209,3 +206,4 @@ TEST(MetafileHeader, RefusesBrokenHeadersAsCutShortOrInvalid) {
 }
 
 }  // namespace
+}  // namespace metafile_test
