@@ -1,60 +1,111 @@
 #include "cli/conversion.h"
 
-#include <cstdio>
+#include <stdexcept>
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/file_bytes.h"
-#include "core/bgr_layout.h"
-#include "core/hex_listing.h"
-#include "core/listing_file.h"
+#include "cli/c_symbol.h"
+#include "cli/formats.h"
+#include "cli/output.h"
+#include "cli/preview_png.h"
 
 namespace cli {
 namespace {
 
 namespace fs = std::filesystem;
 
+constexpr std::string_view kStandardInput = "-";
+// What the C array of a picture from standard input is called without --symbol.
+constexpr std::string_view kStandardInputSymbol = "picture";
+constexpr std::string_view kPreviewExtension = ".preview.png";
+
 std::string AbsoluteName(const std::string& input) {
   return fs::absolute(fs::path(input)).lexically_normal().string();
 }
 
-template <class LineWriter>
-void WriteListing(const Conversion& conversion, std::uint8_t code, const bmp::Image& image,
-                  LineWriter& writer) {
-  const core::BgrLayout* layout = core::FindBgrLayout(code);
-  core::BuildHexListing(conversion.headerName, code, layout != nullptr ? layout->name : "", image,
-                        [&writer](std::string_view line) { writer.WriteLine(line); });
-}
+fs::path WithExtension(fs::path path, std::string_view extension) { return path += extension; }
 
 }  // namespace
+
+Recipe RecipeOf(const Options& options) {
+  return {options.layoutCode, options.format,
+          options.dither ? Dithering::FloydSteinberg : Dithering::Off};
+}
+
+std::string_view ExtensionOf(Format format) {
+  switch (format) {
+    case Format::C: return ".h";
+    case Format::Raw: return ".bin";
+    case Format::Listing: break;
+  }
+  return ".txt";
+}
 
 std::vector<Conversion> PlanConversions(const Options& options) {
   std::vector<Conversion> plan;
   for (const std::string& input : options.inputs) {
-    Conversion conversion{input, options.headerName.value_or(AbsoluteName(input)), {}};
+    const bool standardInput = input == kStandardInput;
+    const fs::path stem = fs::path(input).stem();
+    Conversion conversion{input,
+                          options.headerName.value_or(standardInput ? input : AbsoluteName(input)),
+                          options.symbol.value_or(standardInput ? std::string(kStandardInputSymbol)
+                                                                : CSymbolFromStem(stem.string())),
+                          {},
+                          {}};
     if (options.outputDir) {
-      conversion.destination =
-          fs::path(*options.outputDir) / fs::path(input).filename().replace_extension(".txt");
-    } else if (options.output && *options.output != "-") {
-      conversion.destination = *options.output;
+      const fs::path base = fs::path(*options.outputDir) / stem;
+      conversion.destination = WithExtension(base, ExtensionOf(options.format));
+      if (options.preview) conversion.preview = WithExtension(base, kPreviewExtension);
+    } else {
+      if (options.output && *options.output != "-") conversion.destination = *options.output;
+      if (options.previewFile) {
+        conversion.preview = *options.previewFile;
+      } else if (options.preview) {
+        conversion.preview =
+            WithExtension(fs::path(conversion.destination).replace_extension(), kPreviewExtension);
+      }
     }
     plan.push_back(std::move(conversion));
   }
   return plan;
 }
 
-void RunConversion(const Conversion& conversion, std::uint8_t code) {
+PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // The picture is decoded in full before any output is opened, so a bad
-  // picture never touches an existing listing.
+  // picture never touches an earlier output.
   const bmp::Image image = bmp::Decode(bmp::ReadFileBytes(conversion.input));
-  if (conversion.destination.empty()) {
-    core::CrlfLineWriter writer(stdout, "standard output");
-    WriteListing(conversion, code, image, writer);
-    writer.Flush();
-    return;
+  const PictureSize size{image.Width(), image.Height()};
+  if (size.width <= 0 || size.height <= 0) {
+    if (recipe.format == Format::C) {
+      throw std::runtime_error("the picture is empty (0 x 0), and a C array cannot be");
+    }
+    if (!conversion.preview.empty()) {
+      throw std::runtime_error("the picture is empty (0 x 0): there is nothing to preview");
+    }
   }
-  core::AtomicListingFile file(conversion.destination);
-  WriteListing(conversion, code, image, file);
-  file.Commit();
+
+  PackedRows rows(image, recipe.code, recipe.dithering);
+  Output output(conversion.destination);
+  std::optional<Output> previewFile;
+  std::optional<PreviewPng> preview;
+  if (!conversion.preview.empty()) {
+    previewFile.emplace(conversion.preview);
+    preview.emplace(*previewFile, size.width, size.height, recipe.code);
+    rows.Watch([&preview](const std::uint8_t* row) { preview->Row(row); });
+  }
+  switch (recipe.format) {
+    case Format::Listing: WriteListing(rows, conversion.headerName, recipe.code, output); break;
+    case Format::C:
+      WriteCSource(rows,
+                   {conversion.headerName, conversion.symbol, recipe.code, recipe.dithering, {}},
+                   output);
+      break;
+    case Format::Raw: WriteRaw(rows, output); break;
+  }
+  if (preview) preview->Finish();
+  output.Commit();
+  if (previewFile) previewFile->Commit();
+  return size;
 }
 
 }  // namespace cli

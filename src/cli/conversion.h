@@ -2,31 +2,56 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
 #include "cli/options.h"
+#include "cli/packed_rows.h"
 
 namespace cli {
 
-// One listing to produce: which picture, what its header calls it, and where
-// the listing goes (an empty destination is standard output).
+// One picture to convert: which input, what its output calls it, and where
+// the output and its preview go (an empty destination is standard output, an
+// empty preview none).
 struct Conversion {
   std::filesystem::path input;
   std::string headerName;
+  std::string symbol;  // the C array's name
   std::filesystem::path destination;
+  std::filesystem::path preview;
 };
 
+// How every picture of a run is converted.
+struct Recipe {
+  std::uint8_t code = 3;
+  Format format = Format::Listing;
+  Dithering dithering = Dithering::Off;
+};
+
+Recipe RecipeOf(const Options& options);
+
 // The conversions that the options ask for. The header names an input by its
-// absolute path, cleaned of "." and "..", as the window shows it, unless
-// --name gives the text. With --output-dir, each input goes to
-// DIR/<file name without extension>.txt; otherwise to --output, where "-" or
-// no --output means standard output.
+// absolute path, cleaned of "." and "..", as the window shows it, standard
+// input by "-", unless --name gives the text. With --output-dir, each input
+// goes to DIR/<file name without extension> with the format's extension, its
+// preview beside it as <...>.preview.png; otherwise to --output, where "-" or
+// no --output means standard output, and a preview without a file of its own
+// beside the output.
 std::vector<Conversion> PlanConversions(const Options& options);
 
-// Decodes the input and writes its listing with layout `code`. A file
-// destination is replaced only by a complete listing. Throws std::exception
-// with a reason fit to follow "bmp2hex: PATH: ".
-void RunConversion(const Conversion& conversion, std::uint8_t code);
+// The file name extension of a format's output: ".txt", ".h" or ".bin".
+std::string_view ExtensionOf(Format format);
+
+// The size of a converted picture.
+struct PictureSize {
+  std::int32_t width = 0;
+  std::int32_t height = 0;
+};
+
+// Decodes the input and writes its output (and preview). A file is replaced
+// only by complete output, and nothing is written for an input that fails.
+// Throws std::exception with a reason fit to follow "bmp2hex: PATH: ".
+PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe);
 
 }  // namespace cli

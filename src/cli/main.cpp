@@ -1,46 +1,103 @@
+#include <unistd.h>
+
 #include <cstdio>
 #include <exception>
+#include <filesystem>
 #include <map>
 #include <string>
+#include <system_error>
+#include <thread>
 #include <vector>
 
+#include "cli/batch.h"
 #include "cli/conversion.h"
 #include "cli/options.h"
+#include "cli/progress_line.h"
 
 namespace {
+
+namespace fs = std::filesystem;
 
 constexpr int kAllConverted = 0;
 constexpr int kSomeFailed = 1;
 constexpr int kUsageError = 2;
 
-void ReportFailure(const std::string& input, const std::string& reason) {
-  std::fprintf(stderr, "bmp2hex: %s: %s\n", input.c_str(), reason.c_str());
+std::string Failure(const std::string& input, const std::string& reason) {
+  return "bmp2hex: " + input + ": " + reason;
+}
+
+// With --output-dir, two inputs of the same name would write the same files;
+// each later one is refused rather than silently replacing the first. The
+// refusals, by input, empty for the inputs that may go ahead.
+std::vector<std::string> Collisions(const std::vector<cli::Conversion>& plan) {
+  std::vector<std::string> refusals(plan.size());
+  std::map<fs::path, std::string> writtenFrom;
+  for (std::size_t i = 0; i < plan.size(); ++i) {
+    const std::string input = plan[i].input.string();
+    for (const fs::path& file : {plan[i].destination, plan[i].preview}) {
+      if (file.empty() || !refusals[i].empty()) continue;
+      const auto [earlier, isNew] = writtenFrom.emplace(file.lexically_normal(), input);
+      if (!isNew && earlier->second != input) {
+        refusals[i] = Failure(input, "its output would replace " + file.string() +
+                                         ", the output of " + earlier->second);
+      }
+    }
+  }
+  return refusals;
+}
+
+std::string Converted(const cli::Conversion& conversion, const cli::PictureSize& size) {
+  std::string line = conversion.input.string() + " -> " +
+                     (conversion.destination.empty() ? std::string("standard output")
+                                                     : conversion.destination.string());
+  if (!conversion.preview.empty()) line += ", preview " + conversion.preview.string();
+  return line + ", " + std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
 int Convert(const cli::Options& options) {
-  int status = kAllConverted;
-  // With --output-dir, two inputs of the same name would write the same file;
-  // the second is refused rather than silently replacing the first.
-  std::map<std::filesystem::path, std::string> writtenFrom;
-  for (const cli::Conversion& conversion : cli::PlanConversions(options)) {
-    const std::string input = conversion.input.string();
-    if (options.outputDir) {
-      const auto [earlier, isNew] =
-          writtenFrom.emplace(conversion.destination.lexically_normal(), input);
-      if (!isNew) {
-        ReportFailure(input, "its listing would replace " + conversion.destination.string() +
-                                 ", the listing of " + earlier->second);
-        status = kSomeFailed;
-        continue;
-      }
-    }
-    try {
-      cli::RunConversion(conversion, options.layoutCode);
-    } catch (const std::exception& error) {
-      ReportFailure(input, error.what());
-      status = kSomeFailed;
+  if (options.outputDir) {
+    std::error_code error;
+    fs::create_directories(*options.outputDir, error);
+    if (error) {
+      std::fprintf(
+          stderr, "%s\n",
+          Failure(*options.outputDir, "cannot create the folder: " + error.message()).c_str());
+      return kSomeFailed;
     }
   }
+  const std::vector<cli::Conversion> plan = cli::PlanConversions(options);
+  const cli::Recipe recipe = cli::RecipeOf(options);
+  const std::vector<std::string> refusals = Collisions(plan);
+  const bool verbose = options.verbosity == cli::Verbosity::Verbose;
+
+  const unsigned jobs =
+      options.jobs != 0 ? options.jobs : std::max(1u, std::thread::hardware_concurrency());
+  const bool showProgress = options.verbosity == cli::Verbosity::Normal && plan.size() > 1 &&
+                            ::isatty(STDERR_FILENO) == 1;
+  cli::ProgressLine progress(showProgress ? stderr : nullptr, plan.size(),
+                             cli::ProgressLine::Clock::now());
+
+  int status = kAllConverted;
+  cli::RunBatch(
+      plan.size(), jobs,
+      [&](std::size_t i) -> cli::TaskReport {
+        if (!refusals[i].empty()) return {true, refusals[i]};
+        const cli::Conversion& conversion = plan[i];
+        try {
+          const cli::PictureSize size = cli::RunConversion(conversion, recipe);
+          return {false, verbose ? Converted(conversion, size) : std::string()};
+        } catch (const std::exception& error) {
+          return {true, Failure(conversion.input.string(), error.what())};
+        }
+      },
+      [&](std::size_t, const cli::TaskReport& report) {
+        if (report.failed) status = kSomeFailed;
+        if (report.message.empty()) return;
+        progress.Clear();
+        std::fprintf(stderr, "%s\n", report.message.c_str());
+      },
+      [&](std::size_t done) { progress.Update(done, cli::ProgressLine::Clock::now()); });
+  progress.Clear();
   return status;
 }
 
@@ -54,7 +111,7 @@ int main(int argc, char** argv) {
         std::fputs(cli::HelpText().c_str(), stdout);
         return kAllConverted;
       case cli::Options::Action::ShowVersion:
-        std::printf("bmp2hex %s\n", BMPCONV_VERSION);
+        std::fputs(cli::VersionText(BMPCONV_VERSION).c_str(), stdout);
         return kAllConverted;
       case cli::Options::Action::Convert: return Convert(options);
     }

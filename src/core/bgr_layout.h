@@ -27,6 +27,12 @@ inline constexpr std::array<BgrLayout, 3> kBgrLayouts{{
     {3, "BGR_332", "8 bit Color 332", 3, 3, 2},
 }};
 
+// The bit split of a layout as the three digits of its name, "233" for
+// BGR_233: the short form in which people name a layout.
+constexpr std::string_view LayoutDigits(const BgrLayout& layout) {
+  return layout.name.substr(layout.name.find('_') + 1);
+}
+
 // The row for `code`, or nullptr for 0 and every code above 3.
 constexpr const BgrLayout* FindBgrLayout(std::uint8_t code) {
   for (const BgrLayout& layout : kBgrLayouts) {

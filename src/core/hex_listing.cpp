@@ -32,6 +32,13 @@ char* FormatRowLine(const std::uint8_t* row, std::int32_t width, const PixelPack
   return out;
 }
 
+char* FormatPackedRow(const std::uint8_t* packed, std::int32_t width, char* out) {
+  for (std::int32_t x = 0; x < width; ++x, out += kHexCellSize) {
+    std::memcpy(out, kHexCells[packed[x]].data(), sizeof(HexCell));
+  }
+  return out;
+}
+
 std::string FileNameLine(std::string_view fileName) {
   return std::string("BMP File Name = ").append(fileName);
 }

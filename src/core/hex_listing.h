@@ -24,23 +24,23 @@ constexpr std::size_t RowLineCapacity(std::int32_t width) {
 char* FormatRowLine(const std::uint8_t* row, std::int32_t width, const PixelPacker& packer,
                     char* out);
 
+// The same for `width` bytes already packed.
+char* FormatPackedRow(const std::uint8_t* packed, std::int32_t width, char* out);
+
 // The three header lines above the blank line.
 std::string FileNameLine(std::string_view fileName);
 std::string SizeLine(std::int32_t width, std::int32_t height);
 std::string LayoutLine(std::string_view layoutName);
 
-// Hands the listing of `bitmap` to `sink` one line at a time, top row first:
-// three header lines, an empty line, then one line per pixel row. A bitmap
-// whose width or height is not positive gives no lines at all.
-//
-// `Bitmap` offers Width(), Height() and ScanLine(row) (the row's 24-bit pixel
-// bytes, row 0 at the top). `sink` takes a std::string_view that is valid only
-// during the call.
-template <class Bitmap, class LineSink>
-void BuildHexListing(std::string_view fileName, std::uint8_t code, std::string_view layoutName,
-                     const Bitmap& bitmap, LineSink&& sink) {
-  const std::int32_t width = bitmap.Width();
-  const std::int32_t height = bitmap.Height();
+// Hands a listing of `width` x `height` pixels to `sink` one line at a time:
+// three header lines, an empty line, then one line per pixel row, top row
+// first. `formatRow(row, out)` writes the line of a row into `out`, which
+// holds RowLineCapacity(width) bytes, and returns its end. A picture whose
+// width or height is not positive gives no lines at all. `sink` takes a
+// std::string_view that is valid only during the call.
+template <class RowFormatter, class LineSink>
+void BuildListingLines(std::string_view fileName, std::string_view layoutName, std::int32_t width,
+                       std::int32_t height, RowFormatter&& formatRow, LineSink&& sink) {
   if (width <= 0 || height <= 0) return;
 
   sink(std::string_view(FileNameLine(fileName)));
@@ -48,12 +48,29 @@ void BuildHexListing(std::string_view fileName, std::uint8_t code, std::string_v
   sink(std::string_view(LayoutLine(layoutName)));
   sink(std::string_view());
 
-  const PixelPacker packer = PixelPacker::For(code);
   std::string line(RowLineCapacity(width), '\0');
   for (std::int32_t y = 0; y < height; ++y) {
-    const char* end = FormatRowLine(bitmap.ScanLine(y), width, packer, line.data());
+    const char* end = formatRow(y, line.data());
     sink(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
   }
+}
+
+// Hands the listing of `bitmap` to `sink` one line at a time, as
+// BuildListingLines does, every pixel packed with layout `code`.
+//
+// `Bitmap` offers Width(), Height() and ScanLine(row) (the row's 24-bit pixel
+// bytes, row 0 at the top).
+template <class Bitmap, class LineSink>
+void BuildHexListing(std::string_view fileName, std::uint8_t code, std::string_view layoutName,
+                     const Bitmap& bitmap, LineSink&& sink) {
+  const std::int32_t width = bitmap.Width();
+  const PixelPacker packer = PixelPacker::For(code);
+  BuildListingLines(
+      fileName, layoutName, width, bitmap.Height(),
+      [&](std::int32_t y, char* out) {
+        return FormatRowLine(bitmap.ScanLine(y), width, packer, out);
+      },
+      sink);
 }
 
 }  // namespace core

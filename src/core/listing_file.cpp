@@ -95,27 +95,35 @@ void CrlfLineWriter::Abandon() noexcept {
 }
 
 void CrlfLineWriter::WriteLine(std::string_view line) {
-  const std::size_t needed = line.size() + 2;
-  if (chunkUsed_ + needed > kChunkSize) {
+  if (chunkUsed_ + line.size() + 2 <= kChunkSize) {
+    // The common case in one copy: the line and its end together.
+    if (!line.empty()) std::memcpy(chunk_.data() + chunkUsed_, line.data(), line.size());
+    chunk_.data()[chunkUsed_ + line.size()] = '\r';
+    chunk_.data()[chunkUsed_ + line.size() + 1] = '\n';
+    chunkUsed_ += line.size() + 2;
+    return;
+  }
+  Write(line);
+  Write("\r\n");
+}
+
+void CrlfLineWriter::Write(std::string_view bytes) {
+  if (chunkUsed_ + bytes.size() > kChunkSize) {
     HandOff();
-    if (needed > kChunkSize) {
-      // A line longer than a chunk goes out on its own rather than being
-      // copied into a chunk of its size.
+    if (bytes.size() > kChunkSize) {
+      // Bytes longer than a chunk go out on their own rather than being
+      // copied into a chunk of their size.
       AwaitPending();
-      const auto* bytes = reinterpret_cast<const std::uint8_t*>(line.data());
-      const std::uint8_t crlf[] = {'\r', '\n'};
-      int error = WriteAll(stream_, bytes, line.size());
-      if (error == 0) error = WriteAll(stream_, crlf, sizeof crlf);
+      const int error =
+          WriteAll(stream_, reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
       if (error != 0)
         throw ListingFileError(ListingFileError::Stage::Write, name_, ErrnoText(error));
       return;
     }
   }
   // An empty view may carry no address at all, which memcpy must not see.
-  if (!line.empty()) std::memcpy(chunk_.data() + chunkUsed_, line.data(), line.size());
-  chunk_.data()[chunkUsed_ + line.size()] = '\r';
-  chunk_.data()[chunkUsed_ + line.size() + 1] = '\n';
-  chunkUsed_ += needed;
+  if (!bytes.empty()) std::memcpy(chunk_.data() + chunkUsed_, bytes.data(), bytes.size());
+  chunkUsed_ += bytes.size();
 }
 
 void CrlfLineWriter::HandOff() {

@@ -45,6 +45,9 @@ class CrlfLineWriter {
   CrlfLineWriter& operator=(const CrlfLineWriter&) = delete;
 
   void WriteLine(std::string_view line);
+  // Writes `bytes` as they are, with no line end: for output that is not a
+  // listing (a C source, raw bytes, a picture file).
+  void Write(std::string_view bytes);
   // Writes out everything given so far and waits until the stream has it.
   void Flush();
   // Waits for a write under way and drops the lines not yet written.
@@ -79,6 +82,7 @@ class AtomicListingFile {
   AtomicListingFile& operator=(const AtomicListingFile&) = delete;
 
   void WriteLine(std::string_view line) { writer_.WriteLine(line); }
+  void Write(std::string_view bytes) { writer_.Write(bytes); }
   void Commit();
 
  private:

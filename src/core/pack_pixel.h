@@ -46,6 +46,14 @@ class PixelPacker {
   std::uint8_t redShift_ = 0;
 };
 
+// Packs the `width` pixels of a 24-bit row (blue, green, red per pixel) into
+// `packed`, one byte each.
+constexpr void PackRow(const std::uint8_t* row, std::int32_t width, const PixelPacker& packer,
+                       std::uint8_t* packed) {
+  for (std::int32_t x = 0; x < width; ++x, row += 3)
+    packed[x] = packer.Pack(row[0], row[1], row[2]);
+}
+
 // Packs one pixel into the 8-bit layout `code` (1 = BGR_233, 2 = BGR_323,
 // 3 = BGR_332); any other code gives 0.
 constexpr std::uint8_t PackPixel(std::uint8_t code, std::uint8_t b0, std::uint8_t b1,

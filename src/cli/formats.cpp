@@ -1,0 +1,95 @@
+#include "cli/formats.h"
+
+#include "cli/c_symbol.h"
+#include "core/bgr_layout.h"
+#include "core/hex_listing.h"
+
+namespace cli {
+namespace {
+
+std::string_view LayoutName(std::uint8_t code) {
+  const core::BgrLayout* layout = core::FindBgrLayout(code);
+  return layout != nullptr ? layout->name : std::string_view();
+}
+
+// "blue bits 7-5, green 4-2, red 1-0" for BGR_332.
+std::string BitPlaces(const core::BgrLayout& layout) {
+  std::string text;
+  int top = 7;
+  const std::pair<const char*, int> channels[] = {
+      {"blue bits ", layout.blueBits}, {", green ", layout.greenBits}, {", red ", layout.redBits}};
+  for (const auto& [label, bits] : channels) {
+    text += label + std::to_string(top) + "-" + std::to_string(top - bits + 1);
+    top -= bits;
+  }
+  return text;
+}
+
+// `text` made safe inside a C block comment on one line: no comment start or
+// end, no trigraph, no line break or other control character.
+std::string CommentText(std::string_view text) {
+  std::string safe;
+  for (const char c : text) {
+    const bool control = static_cast<unsigned char>(c) < 0x20 || c == 0x7F;
+    const char before = safe.empty() ? ' ' : safe.back();
+    if ((c == '/' && before == '*') || (c == '*' && before == '/') || (c == '?' && before == '?')) {
+      safe += ' ';
+    }
+    safe += control ? '?' : c;
+  }
+  return safe;
+}
+
+std::string CHead(const CSourceNotes& notes, std::int32_t width, std::int32_t height) {
+  const std::string widthMacro = CMacroName(notes.symbol, "_WIDTH");
+  const std::string heightMacro = CMacroName(notes.symbol, "_HEIGHT");
+  const std::string guard = CMacroName(notes.symbol, "_H");
+  std::string layout(LayoutName(notes.code));
+  if (const core::BgrLayout* row = core::FindBgrLayout(notes.code)) {
+    layout += " (" + BitPlaces(*row) + ")";
+  }
+  std::string comment = CommentText(notes.pictureName) + ": " + std::to_string(width) + " x " +
+                        std::to_string(height) + " pixels, one byte each in " + layout +
+                        ", top row first";
+  if (notes.dithering == Dithering::FloydSteinberg) comment += ", dithered";
+  if (!notes.treatment.empty()) comment += ", " + notes.treatment;
+  return "/* " + comment + ". Made by bmp2hex. */\n" + "#ifndef " + guard + "\n#define " + guard +
+         "\n\n#include <stdint.h>\n\n#define " + widthMacro + " " + std::to_string(width) +
+         "\n#define " + heightMacro + " " + std::to_string(height) + "\n\nconst uint8_t " +
+         notes.symbol + "[" + heightMacro + " * " + widthMacro + "] = {\n";
+}
+
+}  // namespace
+
+void WriteListing(PackedRows& rows, std::string_view pictureName, std::uint8_t code,
+                  Output& output) {
+  const std::int32_t width = rows.Width();
+  core::BuildListingLines(
+      pictureName, LayoutName(code), width, rows.Height(),
+      [&rows, width](std::int32_t, char* line) {
+        return core::FormatPackedRow(rows.Next(), width, line);
+      },
+      [&output](std::string_view line) { output.WriteLine(line); });
+}
+
+void WriteCSource(PackedRows& rows, const CSourceNotes& notes, Output& output) {
+  const std::int32_t width = rows.Width();
+  output.Write(CHead(notes, width, rows.Height()));
+  constexpr std::string_view kIndent = "    ";
+  std::string line(kIndent.size() + core::RowLineCapacity(width), ' ');
+  for (std::int32_t y = 0; y < rows.Height(); ++y) {
+    char* end = core::FormatPackedRow(rows.Next(), width, line.data() + kIndent.size());
+    *end++ = '\n';
+    output.Write(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
+  }
+  output.Write("};\n\n#endif\n");
+}
+
+void WriteRaw(PackedRows& rows, Output& output) {
+  const auto width = static_cast<std::size_t>(rows.Width());
+  for (std::int32_t y = 0; y < rows.Height(); ++y) {
+    output.Write(std::string_view(reinterpret_cast<const char*>(rows.Next()), width));
+  }
+}
+
+}  // namespace cli

@@ -1,0 +1,35 @@
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+#include "cli/output.h"
+#include "cli/packed_rows.h"
+
+namespace cli {
+
+// What a C source says of its picture in the comment above the array.
+struct CSourceNotes {
+  std::string pictureName;  // as the listing's header names it
+  std::string symbol;       // the array's name
+  std::uint8_t code = 0;    // the layout
+  Dithering dithering = Dithering::Off;
+  std::string treatment;  // how transparency was handled, empty when dropped
+};
+
+// The listing: the window's four header lines over one "0xNN, " line per
+// row, every line ending in CR LF.
+void WriteListing(PackedRows& rows, std::string_view pictureName, std::uint8_t code,
+                  Output& output);
+
+// A C/C++ source: a comment naming the picture and its layout, an include
+// guard, #include <stdint.h>, SYMBOL_WIDTH and SYMBOL_HEIGHT, and
+// const uint8_t symbol[SYMBOL_HEIGHT * SYMBOL_WIDTH] with one row of
+// "0xNN, " cells a line; LF line ends. The picture must not be empty.
+void WriteCSource(PackedRows& rows, const CSourceNotes& notes, Output& output);
+
+// The packed bytes alone, top row first.
+void WriteRaw(PackedRows& rows, Output& output);
+
+}  // namespace cli

@@ -1,0 +1,43 @@
+#pragma once
+
+#include <cstdint>
+#include <functional>
+#include <optional>
+#include <vector>
+
+#include "bmp/bmp_decoder.h"
+#include "core/dither.h"
+#include "core/pack_pixel.h"
+
+namespace cli {
+
+// Whether a picture's pixels are packed each on its own (the plain packing
+// that the window's listing uses) or with their rounding error diffused.
+enum class Dithering { Off, FloydSteinberg };
+
+// A picture's rows packed into one layout, one byte a pixel, handed out top
+// row first, one at a time: only one packed row is held at once.
+class PackedRows {
+ public:
+  PackedRows(const bmp::Image& image, std::uint8_t code, Dithering dithering);
+
+  std::int32_t Width() const { return image_.Width(); }
+  std::int32_t Height() const { return image_.Height(); }
+
+  // Called with every row as it is packed, before Next returns it.
+  void Watch(std::function<void(const std::uint8_t*)> watcher) { watcher_ = std::move(watcher); }
+
+  // The next row down, Width() bytes, valid until the next call. Called at
+  // most Height() times.
+  const std::uint8_t* Next();
+
+ private:
+  const bmp::Image& image_;
+  core::PixelPacker packer_;
+  std::optional<core::FloydSteinberg> dither_;
+  std::vector<std::uint8_t> row_;
+  std::int32_t nextRow_ = 0;
+  std::function<void(const std::uint8_t*)> watcher_;
+};
+
+}  // namespace cli

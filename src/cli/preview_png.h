@@ -1,0 +1,34 @@
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+#include "cli/output.h"
+
+namespace cli {
+
+// Writes a PNG of what a display shows for a packed picture: every byte
+// widened back to 24 bits as core::ShownColour gives it. Rows come one at a
+// time, top row first; Finish writes the end of the file. Throws
+// std::runtime_error with a reason when the PNG cannot be made, and passes on
+// the output's own errors.
+class PreviewPng {
+ public:
+  PreviewPng(Output& output, std::int32_t width, std::int32_t height, std::uint8_t code);
+  ~PreviewPng();
+
+  PreviewPng(const PreviewPng&) = delete;
+  PreviewPng& operator=(const PreviewPng&) = delete;
+
+  // `packed` holds the row's width bytes.
+  void Row(const std::uint8_t* packed);
+  void Finish();
+
+  // The state that libpng's callbacks reach.
+  struct Writer;
+
+ private:
+  std::unique_ptr<Writer> writer_;
+};
+
+}  // namespace cli
