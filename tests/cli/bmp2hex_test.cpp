@@ -1,8 +1,5 @@
 // Runs the built bmp2hex as a user would and checks its output byte for byte.
 #include <gtest/gtest.h>
-#include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <QImage>
 #include <cstdio>
@@ -10,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/bmp2hex_runner.h"
 #include "core/pack_pixel.h"
 #include "support/bgr_picture.h"
 #include "support/scratch_dir.h"
@@ -17,36 +15,16 @@
 namespace {
 
 namespace fs = std::filesystem;
+using bmp2hex_test::Bmp2hexTest;
+using bmp2hex_test::RunResult;
 using testing_support::Bgr;
 using testing_support::BgrPicture;
 using testing_support::RowOrder;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnderAddressSanitizer = true;
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
 
 const fs::path kSuite = fs::path(BMPCONV_TESTDATA_DIR) / "bmpsuite";
 
 using testing_support::ReadAll;
 using testing_support::WriteAll;
-
-void WriteAll(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
-  WriteAll(path, std::string(bytes.begin(), bytes.end()));
-}
-
-struct RunResult {
-  int status = -1;
-  std::string out;
-  std::string err;
-};
 
 // The listing that `picture` must give, written out independently of the
 // program's own formatting.
@@ -67,46 +45,6 @@ std::string ExpectedListing(const BgrPicture& picture, int code, const std::stri
   }
   return text;
 }
-
-class Bmp2hexTest : public ::testing::Test {
- protected:
-  // Runs bmp2hex with `arguments`; its address space is capped so that an
-  // attempt to allocate for a huge claimed picture fails loudly. AddressSanitizer
-  // reserves far more address space than that up front, so its builds run
-  // without the cap and rely on the sanitizer's own allocation limit.
-  RunResult Bmp2hex(const std::vector<std::string>& arguments) const {
-    const fs::path out = dir_ / ".stdout";
-    const fs::path err = dir_ / ".stderr";
-    const pid_t child = ::fork();
-    if (child == 0) {
-      if (!kUnderAddressSanitizer) {
-        const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
-        ::setrlimit(RLIMIT_AS, &limit);
-      }
-      std::freopen(out.c_str(), "wb", stdout);
-      std::freopen(err.c_str(), "wb", stderr);
-      std::vector<char*> argv{const_cast<char*>(BMP2HEX_PATH)};
-      for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-      argv.push_back(nullptr);
-      ::execv(BMP2HEX_PATH, argv.data());
-      ::_exit(127);
-    }
-    int status = 0;
-    ::waitpid(child, &status, 0);
-    return {WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status), ReadAll(out),
-            ReadAll(err)};
-  }
-
-  fs::path Picture(const std::string& name, const BgrPicture& picture, RowOrder order) const {
-    const fs::path path = dir_ / name;
-    WriteAll(path, testing_support::Encode24BitBmp(picture, order));
-    return path;
-  }
-
-  static constexpr rlim_t kAddressSpaceLimit = rlim_t{512} << 20;
-  testing_support::ScratchDir dir_;
-};
 
 TEST_F(Bmp2hexTest, SmallPicturesOfEveryPaddingInBothRowOrdersAndAllLayouts) {
   for (std::int32_t width = 1; width <= 5; ++width) {

@@ -34,7 +34,7 @@ TEST_F(ListingFileTest, EveryLineEndsInCrLfAndBytesStandAsGiven) {
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"out.txt"});
 }
 
-TEST_F(ListingFileTest, LinesOfManyChunksAndOneLongerThanAChunkArriveInOrder) {
+TEST_F(ListingFileTest, LinesAndBytesOfManyChunksAndOneLongerThanAChunkArriveInOrder) {
   // Lines of varying length that fill several write chunks, with a line of
   // several megabytes in the middle that bypasses them.
   std::vector<std::string> lines;
@@ -45,9 +45,16 @@ TEST_F(ListingFileTest, LinesOfManyChunksAndOneLongerThanAChunkArriveInOrder) {
   const fs::path target = dir_ / "big.txt";
   core::AtomicListingFile file(target);
   std::string expected;
-  for (const std::string& line : lines) {
-    file.WriteLine(line);
-    expected += line + "\r\n";
+  // Every third piece is written as bytes without a line end, as C sources,
+  // raw bytes and pictures are.
+  for (std::size_t i = 0; i < lines.size(); ++i) {
+    if (i % 3 == 0) {
+      file.Write(lines[i]);
+      expected += lines[i];
+    } else {
+      file.WriteLine(lines[i]);
+      expected += lines[i] + "\r\n";
+    }
   }
   file.Commit();
   const std::string written = ReadAll(target);

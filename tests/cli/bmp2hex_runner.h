@@ -1,0 +1,97 @@
+// Runs the built bmp2hex as a user would, in a scratch folder of its own.
+#pragma once
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "support/bgr_picture.h"
+#include "support/scratch_dir.h"
+
+namespace bmp2hex_test {
+
+namespace fs = std::filesystem;
+
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
+struct RunResult {
+  int status = -1;
+  std::string out;
+  std::string err;
+};
+
+inline void WriteBytes(const fs::path& path, const std::vector<std::uint8_t>& bytes) {
+  testing_support::WriteAll(path, std::string(bytes.begin(), bytes.end()));
+}
+
+class Bmp2hexTest : public ::testing::Test {
+ protected:
+  // Runs bmp2hex with `arguments`, standard input read from `input` (from
+  // /dev/null when none is given). Its address space is capped so that an
+  // attempt to allocate for a huge claimed picture fails loudly.
+  // AddressSanitizer reserves far more address space than that up front, so
+  // its builds run without the cap and rely on the sanitizer's own allocation
+  // limit.
+  RunResult Bmp2hex(const std::vector<std::string>& arguments,
+                    const fs::path& input = "/dev/null") const {
+    return Run(BMP2HEX_PATH, arguments, input);
+  }
+
+  // Runs `program` (found on PATH when it has no slash) the same way.
+  RunResult Run(const std::string& program, const std::vector<std::string>& arguments,
+                const fs::path& input = "/dev/null") const {
+    const fs::path out = dir_ / ".stdout";
+    const fs::path err = dir_ / ".stderr";
+    const pid_t child = ::fork();
+    if (child == 0) {
+      if (!kUnderAddressSanitizer) {
+        const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
+        ::setrlimit(RLIMIT_AS, &limit);
+      }
+      if (std::freopen(input.c_str(), "rb", stdin) == nullptr) ::_exit(126);
+      std::freopen(out.c_str(), "wb", stdout);
+      std::freopen(err.c_str(), "wb", stderr);
+      std::vector<char*> argv{const_cast<char*>(program.c_str())};
+      for (const std::string& argument : arguments)
+        argv.push_back(const_cast<char*>(argument.c_str()));
+      argv.push_back(nullptr);
+      ::execvp(program.c_str(), argv.data());
+      ::_exit(127);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
+                     testing_support::ReadAll(out), testing_support::ReadAll(err)};
+    fs::remove(out);
+    fs::remove(err);
+    return result;
+  }
+
+  fs::path Picture(const std::string& name, const testing_support::BgrPicture& picture,
+                   testing_support::RowOrder order) const {
+    const fs::path path = dir_ / name;
+    WriteBytes(path, testing_support::Encode24BitBmp(picture, order));
+    return path;
+  }
+
+  static constexpr rlim_t kAddressSpaceLimit = rlim_t{512} << 20;
+  testing_support::ScratchDir dir_;
+};
+
+}  // namespace bmp2hex_test
