@@ -14,9 +14,6 @@ namespace {
 
 namespace fs = std::filesystem;
 
-constexpr std::string_view kStandardInput = "-";
-// What the C array of a picture from standard input is called without --symbol.
-constexpr std::string_view kStandardInputSymbol = "picture";
 constexpr std::string_view kPreviewExtension = ".preview.png";
 
 std::string AbsoluteName(const std::string& input) {
@@ -44,12 +41,10 @@ std::string_view ExtensionOf(Format format) {
 std::vector<Conversion> PlanConversions(const Options& options) {
   std::vector<Conversion> plan;
   for (const std::string& input : options.inputs) {
-    const bool standardInput = input == kStandardInput;
     const fs::path stem = fs::path(input).stem();
     Conversion conversion{input,
-                          options.headerName.value_or(standardInput ? input : AbsoluteName(input)),
-                          options.symbol.value_or(standardInput ? std::string(kStandardInputSymbol)
-                                                                : CSymbolFromStem(stem.string())),
+                          options.headerName.value_or(AbsoluteName(input)),
+                          options.symbol.value_or(CSymbolFromStem(stem.string())),
                           {},
                           {}};
     if (options.outputDir) {
@@ -96,8 +91,7 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   switch (recipe.format) {
     case Format::Listing: WriteListing(rows, conversion.headerName, recipe.code, output); break;
     case Format::C:
-      WriteCSource(rows,
-                   {conversion.headerName, conversion.symbol, recipe.code, recipe.dithering, {}},
+      WriteCSource(rows, {conversion.headerName, conversion.symbol, recipe.code, recipe.dithering},
                    output);
       break;
     case Format::Raw: WriteRaw(rows, output); break;

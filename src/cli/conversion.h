@@ -32,8 +32,8 @@ struct Recipe {
 Recipe RecipeOf(const Options& options);
 
 // The conversions that the options ask for. The header names an input by its
-// absolute path, cleaned of "." and "..", as the window shows it, standard
-// input by "-", unless --name gives the text. With --output-dir, each input
+// absolute path, cleaned of "." and "..", as the window shows it, unless
+// --name gives the text. With --output-dir, each input
 // goes to DIR/<file name without extension> with the format's extension, its
 // preview beside it as <...>.preview.png; otherwise to --output, where "-" or
 // no --output means standard output, and a preview without a file of its own

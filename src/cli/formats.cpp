@@ -52,7 +52,6 @@ std::string CHead(const CSourceNotes& notes, std::int32_t width, std::int32_t he
                         std::to_string(height) + " pixels, one byte each in " + layout +
                         ", top row first";
   if (notes.dithering == Dithering::FloydSteinberg) comment += ", dithered";
-  if (!notes.treatment.empty()) comment += ", " + notes.treatment;
   return "/* " + comment + ". Made by bmp2hex. */\n" + "#ifndef " + guard + "\n#define " + guard +
          "\n\n#include <stdint.h>\n\n#define " + widthMacro + " " + std::to_string(width) +
          "\n#define " + heightMacro + " " + std::to_string(height) + "\n\nconst uint8_t " +

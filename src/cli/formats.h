@@ -15,7 +15,6 @@ struct CSourceNotes {
   std::string symbol;       // the array's name
   std::uint8_t code = 0;    // the layout
   Dithering dithering = Dithering::Off;
-  std::string treatment;  // how transparency was handled, empty when dropped
 };
 
 // The listing: the window's four header lines over one "0xNN, " line per

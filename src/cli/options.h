@@ -15,14 +15,6 @@ enum class Format { Listing, C, Raw };
 // How much bmp2hex says on standard error besides its errors.
 enum class Verbosity { Quiet, Normal, Verbose };
 
-// A colour given on the command line as RRGGBB.
-struct Rgb {
-  std::uint8_t red = 0;
-  std::uint8_t green = 0;
-  std::uint8_t blue = 0;
-  friend bool operator==(const Rgb&, const Rgb&) = default;
-};
-
 // What the command line asks for.
 struct Options {
   enum class Action { Convert, ShowHelp, ShowVersion };
@@ -37,10 +29,9 @@ struct Options {
   bool preview = false;                    // --preview[=FILE]
   std::optional<std::string> previewFile;  // the FILE of --preview=FILE
   bool dither = false;
-  std::optional<Rgb> background;  // --background RRGGBB
-  unsigned jobs = 0;              // -j N; 0 is one per core
+  unsigned jobs = 0;  // -j N; 0 is one per core
   Verbosity verbosity = Verbosity::Normal;
-  std::vector<std::string> inputs;  // "-" is standard input
+  std::vector<std::string> inputs;
 };
 
 // A command line that cannot be carried out as written.
