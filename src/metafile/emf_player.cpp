@@ -2,6 +2,7 @@
 #include <vector>
 
 #include "metafile/dib.h"
+#include "metafile/emf_records.h"
 #include "metafile/players.h"
 #include "metafile/record_fields.h"
 #include "metafile/text_decode.h"
@@ -10,81 +11,6 @@ namespace metafile {
 
 namespace {
 
-// Types of the records that are played; all others are skipped.
-enum EmfType : std::uint32_t {
-  kPolyBezier = 2,
-  kPolygon = 3,
-  kPolyline = 4,
-  kPolyBezierTo = 5,
-  kPolylineTo = 6,
-  kPolyPolyline = 7,
-  kPolyPolygon = 8,
-  kSetWindowExtEx = 9,
-  kSetWindowOrgEx = 10,
-  kSetViewportExtEx = 11,
-  kSetViewportOrgEx = 12,
-  kEof = 14,
-  kSetPixelV = 15,
-  kSetMapMode = 17,
-  kSetBkMode = 18,
-  kSetPolyFillMode = 19,
-  kSetTextAlign = 22,
-  kSetTextColor = 24,
-  kSetBkColor = 25,
-  kMoveToEx = 27,
-  kExcludeClipRect = 29,
-  kIntersectClipRect = 30,
-  kScaleViewportExtEx = 31,
-  kScaleWindowExtEx = 32,
-  kSaveDc = 33,
-  kRestoreDc = 34,
-  kSetWorldTransform = 35,
-  kModifyWorldTransform = 36,
-  kSelectObject = 37,
-  kCreatePen = 38,
-  kCreateBrushIndirect = 39,
-  kDeleteObject = 40,
-  kEllipse = 42,
-  kRectangle = 43,
-  kRoundRect = 44,
-  kArc = 45,
-  kChord = 46,
-  kPie = 47,
-  kCreatePalette = 49,
-  kLineTo = 54,
-  kSetArcDirection = 57,
-  kBeginPath = 59,
-  kEndPath = 60,
-  kCloseFigure = 61,
-  kFillPath = 62,
-  kStrokeAndFillPath = 63,
-  kStrokePath = 64,
-  kSelectClipPath = 67,
-  kAbortPath = 68,
-  kExtSelectClipRgn = 75,
-  kBitBlt = 76,
-  kStretchBlt = 77,
-  kSetDiBitsToDevice = 80,
-  kStretchDiBits = 81,
-  kExtCreateFontIndirectW = 82,
-  kExtTextOutA = 83,
-  kExtTextOutW = 84,
-  kPolyBezier16 = 85,
-  kPolygon16 = 86,
-  kPolyline16 = 87,
-  kPolyBezierTo16 = 88,
-  kPolylineTo16 = 89,
-  kPolyPolyline16 = 90,
-  kPolyPolygon16 = 91,
-  kCreateMonoBrush = 93,
-  kCreateDibPatternBrushPt = 94,
-  kExtCreatePen = 95,
-  kCreateColorSpace = 99,
-  kAlphaBlend = 114,
-  kCreateColorSpaceW = 122,
-};
-
-constexpr std::size_t kRecordHeader = 8;
 constexpr std::uint32_t kStockObject = 0x80000000;
 constexpr std::uint32_t kDibRgbColors = 0;
 constexpr std::uint32_t kSourceCopy = 0x00CC0020;
@@ -105,11 +31,19 @@ class Fields : public RecordFields {
     return {F32(offset),      F32(offset + 4),  F32(offset + 8),
             F32(offset + 12), F32(offset + 16), F32(offset + 20)};
   }
-  // `count` bytes at an offset the record gives, if they lie inside it.
-  std::span<const std::uint8_t> Block(std::uint32_t offset, std::uint32_t count) const {
-    return Bytes(offset, count);
+  // The header and colour table, and the pixels, of the bitmap whose
+  // emr::BitmapFields are at `at`; empty when they do not lie inside the
+  // record.
+  std::span<const std::uint8_t> BitmapInfo(std::size_t at) const {
+    return Bytes(U32(at + emr::BitmapFields::kInfoOffset), U32(at + emr::BitmapFields::kInfoSize));
+  }
+  std::span<const std::uint8_t> BitmapBits(std::size_t at) const {
+    return Bytes(U32(at + emr::BitmapFields::kBitsOffset), U32(at + emr::BitmapFields::kBitsSize));
   }
 };
+
+// The rectangle from (x, y) that is w wide and h high.
+Rect Placed(double x, double y, double w, double h) { return {x, y, x + w, y + h}; }
 
 enum class PointForm { Long, Short };
 
@@ -183,8 +117,7 @@ class EmfPlayback {
   void ClipRegion(const Fields& f);
   void PolyPolys(std::uint32_t type, const Fields& f, PointForm form);
   void Text(const Fields& f, bool wide);
-  // A blit whose bitmap is described at `bitmapFields` by four 32-bit
-  // numbers: offset and size of the header, offset and size of the pixels.
+  // A blit whose bitmap is described by emr::BitmapFields at `bitmapFields`.
   void Blit(const Fields& f, std::size_t bitmapFields, Rect dest, std::int64_t sx, std::int64_t sy,
             std::int64_t sw, std::int64_t sh, std::uint32_t rop, SourceRows rows);
   void Create(std::uint32_t index, GdiObject object) {
@@ -197,94 +130,103 @@ class EmfPlayback {
 };
 
 bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
+  using emr::OneBox, emr::OnePoint, emr::OneValue;
   switch (type) {
-    case kEof: return false;
-    case kPolyBezier:
-    case kPolygon:
-    case kPolyline:
-    case kPolyBezierTo:
-    case kPolylineTo: Polys(type, f, PointForm::Long); break;
-    case kPolyBezier16:
-    case kPolygon16:
-    case kPolyline16:
-    case kPolyBezierTo16:
-    case kPolylineTo16: Polys(type, f, PointForm::Short); break;
-    case kPolyPolyline:
-    case kPolyPolygon: PolyPolys(type, f, PointForm::Long); break;
-    case kPolyPolyline16:
-    case kPolyPolygon16: PolyPolys(type, f, PointForm::Short); break;
-    case kSetWindowExtEx:
-      if (f.Has(8, 8)) player_.SetWindowExt(f.PointL(8));
+    case emr::kEof: return false;
+    case emr::kPolyBezier:
+    case emr::kPolygon:
+    case emr::kPolyline:
+    case emr::kPolyBezierTo:
+    case emr::kPolylineTo: Polys(type, f, PointForm::Long); break;
+    case emr::kPolyBezier16:
+    case emr::kPolygon16:
+    case emr::kPolyline16:
+    case emr::kPolyBezierTo16:
+    case emr::kPolylineTo16: Polys(type, f, PointForm::Short); break;
+    case emr::kPolyPolyline:
+    case emr::kPolyPolygon: PolyPolys(type, f, PointForm::Long); break;
+    case emr::kPolyPolyline16:
+    case emr::kPolyPolygon16: PolyPolys(type, f, PointForm::Short); break;
+    case emr::kSetWindowExtEx:
+      if (f.HasUpTo(OnePoint::kEnd)) player_.SetWindowExt(f.PointL(OnePoint::kPoint));
       break;
-    case kSetWindowOrgEx:
-      if (f.Has(8, 8)) player_.SetWindowOrg(f.PointL(8));
+    case emr::kSetWindowOrgEx:
+      if (f.HasUpTo(OnePoint::kEnd)) player_.SetWindowOrg(f.PointL(OnePoint::kPoint));
       break;
-    case kSetViewportExtEx:
-      if (f.Has(8, 8)) player_.SetViewportExt(f.PointL(8));
+    case emr::kSetViewportExtEx:
+      if (f.HasUpTo(OnePoint::kEnd)) player_.SetViewportExt(f.PointL(OnePoint::kPoint));
       break;
-    case kSetViewportOrgEx:
-      if (f.Has(8, 8)) player_.SetViewportOrg(f.PointL(8));
+    case emr::kSetViewportOrgEx:
+      if (f.HasUpTo(OnePoint::kEnd)) player_.SetViewportOrg(f.PointL(OnePoint::kPoint));
       break;
-    case kScaleViewportExtEx:
-    case kScaleWindowExtEx:
-      if (f.Has(8, 16)) {
-        if (type == kScaleViewportExtEx) {
-          player_.ScaleViewportExt(f.L(8), f.L(12), f.L(16), f.L(20));
+    case emr::kScaleViewportExtEx:
+    case emr::kScaleWindowExtEx:
+      if (f.HasUpTo(emr::ScaleExt::kEnd)) {
+        using S = emr::ScaleExt;
+        if (type == emr::kScaleViewportExtEx) {
+          player_.ScaleViewportExt(f.L(S::kXNum), f.L(S::kXDenom), f.L(S::kYNum), f.L(S::kYDenom));
         } else {
-          player_.ScaleWindowExt(f.L(8), f.L(12), f.L(16), f.L(20));
+          player_.ScaleWindowExt(f.L(S::kXNum), f.L(S::kXDenom), f.L(S::kYNum), f.L(S::kYDenom));
         }
       }
       break;
-    case kSetPixelV:
-      if (f.Has(8, 12)) player_.SetPixel(f.PointL(8), ColorFromRef(f.U32(16)));
+    case emr::kSetPixelV:
+      if (f.HasUpTo(emr::SetPixelV::kEnd)) {
+        player_.SetPixel(f.PointL(emr::SetPixelV::kPixel),
+                         ColorFromRef(f.U32(emr::SetPixelV::kColor)));
+      }
       break;
-    case kSetMapMode:
-      if (f.Has(8, 4)) player_.SetMapMode(f.U32(8));
+    case emr::kSetMapMode:
+      if (f.HasUpTo(OneValue::kEnd)) player_.SetMapMode(f.U32(OneValue::kValue));
       break;
-    case kSetBkMode:
-      if (f.Has(8, 4)) player_.SetBkMode(f.U32(8));
+    case emr::kSetBkMode:
+      if (f.HasUpTo(OneValue::kEnd)) player_.SetBkMode(f.U32(OneValue::kValue));
       break;
-    case kSetPolyFillMode:
-      if (f.Has(8, 4)) player_.SetPolyFillMode(f.U32(8));
+    case emr::kSetPolyFillMode:
+      if (f.HasUpTo(OneValue::kEnd)) player_.SetPolyFillMode(f.U32(OneValue::kValue));
       break;
-    case kSetTextAlign:
-      if (f.Has(8, 4)) player_.SetTextAlign(f.U32(8));
+    case emr::kSetTextAlign:
+      if (f.HasUpTo(OneValue::kEnd)) player_.SetTextAlign(f.U32(OneValue::kValue));
       break;
-    case kSetTextColor:
-      if (f.Has(8, 4)) player_.SetTextColor(ColorFromRef(f.U32(8)));
+    case emr::kSetTextColor:
+      if (f.HasUpTo(OneValue::kEnd)) player_.SetTextColor(ColorFromRef(f.U32(OneValue::kValue)));
       break;
-    case kSetBkColor:
-      if (f.Has(8, 4)) player_.SetBkColor(ColorFromRef(f.U32(8)));
+    case emr::kSetBkColor:
+      if (f.HasUpTo(OneValue::kEnd)) player_.SetBkColor(ColorFromRef(f.U32(OneValue::kValue)));
       break;
-    case kSetArcDirection:
-      if (f.Has(8, 4)) player_.SetArcDirection(f.U32(8));
+    case emr::kSetArcDirection:
+      if (f.HasUpTo(OneValue::kEnd)) player_.SetArcDirection(f.U32(OneValue::kValue));
       break;
-    case kMoveToEx:
-      if (f.Has(8, 8)) player_.MoveTo(f.PointL(8));
+    case emr::kMoveToEx:
+      if (f.HasUpTo(OnePoint::kEnd)) player_.MoveTo(f.PointL(OnePoint::kPoint));
       break;
-    case kLineTo:
-      if (f.Has(8, 8)) player_.LineTo(f.PointL(8));
+    case emr::kLineTo:
+      if (f.HasUpTo(OnePoint::kEnd)) player_.LineTo(f.PointL(OnePoint::kPoint));
       break;
-    case kExcludeClipRect:
-      if (f.Has(8, 16)) player_.ExcludeClipRect(f.RectL(8));
+    case emr::kExcludeClipRect:
+      if (f.HasUpTo(OneBox::kEnd)) player_.ExcludeClipRect(f.RectL(OneBox::kBox));
       break;
-    case kIntersectClipRect:
-      if (f.Has(8, 16)) player_.IntersectClipRect(f.RectL(8));
+    case emr::kIntersectClipRect:
+      if (f.HasUpTo(OneBox::kEnd)) player_.IntersectClipRect(f.RectL(OneBox::kBox));
       break;
-    case kExtSelectClipRgn: ClipRegion(f); break;
-    case kSaveDc: player_.SaveDC(); break;
-    case kRestoreDc:
-      if (f.Has(8, 4)) player_.RestoreDC(f.I32(8));
+    case emr::kExtSelectClipRgn: ClipRegion(f); break;
+    case emr::kSaveDc: player_.SaveDC(); break;
+    case emr::kRestoreDc:
+      if (f.HasUpTo(OneValue::kEnd)) player_.RestoreDC(f.I32(OneValue::kValue));
       break;
-    case kSetWorldTransform:
-      if (f.Has(8, 24)) player_.SetWorldTransform(f.Xform(8));
+    case emr::kSetWorldTransform:
+      if (f.HasUpTo(emr::WorldTransform::kSetEnd))
+        player_.SetWorldTransform(f.Xform(emr::WorldTransform::kXform));
       break;
-    case kModifyWorldTransform:
-      if (f.Has(8, 28)) player_.ModifyWorldTransform(f.Xform(8), f.U32(32));
+    case emr::kModifyWorldTransform:
+      if (f.HasUpTo(emr::WorldTransform::kModifyEnd)) {
+        player_.ModifyWorldTransform(f.Xform(emr::WorldTransform::kXform),
+                                     f.U32(emr::WorldTransform::kMode));
+      }
       break;
-    case kSelectObject:
-      if (f.Has(8, 4)) {
-        const std::uint32_t index = f.U32(8);
+    case emr::kSelectObject:
+      if (f.HasUpTo(OneValue::kEnd)) {
+        const std::uint32_t index = f.U32(OneValue::kValue);
         if (index & kStockObject) {
           player_.Select(StockObject(index & ~kStockObject));
         } else if (const GdiObject* object = objects_.Find(index)) {
@@ -292,174 +234,186 @@ bool EmfPlayback::Play(std::uint32_t type, const Fields& f) {
         }
       }
       break;
-    case kDeleteObject:
-      if (f.Has(8, 4)) objects_.Remove(f.U32(8));
+    case emr::kDeleteObject:
+      if (f.HasUpTo(OneValue::kEnd)) objects_.Remove(f.U32(OneValue::kValue));
       break;
-    case kCreatePen:
-      if (f.Has(8, 20)) {
+    case emr::kCreatePen:
+      if (f.HasUpTo(emr::CreatePen::kEnd)) {
+        using P = emr::CreatePen;
         LogPen pen;
-        pen.style = PenStyleFromCode(f.U32(12));
-        pen.width = std::abs(f.L(16));
-        pen.color = ColorFromRef(f.U32(24));
-        Create(f.U32(8), GdiObject::Of(pen));
+        pen.style = PenStyleFromCode(f.U32(P::kStyle));
+        pen.width = std::abs(f.L(P::kWidth));
+        pen.color = ColorFromRef(f.U32(P::kColor));
+        Create(f.U32(P::kIndex), GdiObject::Of(pen));
       }
       break;
-    case kExtCreatePen:
-      if (f.Has(8, 44)) {
+    case emr::kExtCreatePen:
+      if (f.HasUpTo(emr::ExtCreatePen::kEnd)) {
+        using P = emr::ExtCreatePen;
         LogPen pen;
-        const std::uint32_t style = f.U32(28);
-        pen.style = f.U32(36) == 1 ? LogPen::Style::Null : PenStyleFromCode(style);
+        const std::uint32_t style = f.U32(P::kStyle);
+        pen.style = f.U32(P::kBrushStyle) == 1 ? LogPen::Style::Null : PenStyleFromCode(style);
         // A cosmetic pen is one pixel wide whatever its width says.
-        pen.width = (style & 0x10000) ? f.U32(32) : 0;
-        pen.color = ColorFromRef(f.U32(40));
-        Create(f.U32(8), GdiObject::Of(pen));
+        pen.width = (style & 0x10000) ? f.U32(P::kWidth) : 0;
+        pen.color = ColorFromRef(f.U32(P::kColor));
+        Create(f.U32(P::kIndex), GdiObject::Of(pen));
       }
       break;
-    case kCreateBrushIndirect:
-      if (f.Has(8, 16))
-        Create(f.U32(8), GdiObject::Of(BrushFromCodes(f.U32(12), f.U32(16), f.U32(20))));
+    case emr::kCreateBrushIndirect:
+      if (f.HasUpTo(emr::CreateBrushIndirect::kEnd)) {
+        using B = emr::CreateBrushIndirect;
+        Create(f.U32(B::kIndex),
+               GdiObject::Of(BrushFromCodes(f.U32(B::kStyle), f.U32(B::kColor), f.U32(B::kHatch))));
+      }
       break;
-    case kCreateDibPatternBrushPt:
-      if (f.Has(8, 24)) {
+    case emr::kCreateDibPatternBrushPt:
+      if (f.HasUpTo(emr::CreateDibPatternBrushPt::kEnd)) {
+        using B = emr::CreateDibPatternBrushPt;
         LogBrush brush;
         brush.style = LogBrush::Style::Pattern;
-        if (f.U32(12) == kDibRgbColors) {
-          brush.pattern =
-              dibs_.Decode(f.Block(f.U32(16), f.U32(20)), f.Block(f.U32(24), f.U32(28)));
-        }
-        Create(f.U32(8), brush.pattern ? GdiObject::Of(std::move(brush)) : GdiObject{});
+        if (f.U32(B::kUsage) == kDibRgbColors)
+          brush.pattern = dibs_.Decode(f.BitmapInfo(B::kBitmap), f.BitmapBits(B::kBitmap));
+        Create(f.U32(B::kIndex), brush.pattern ? GdiObject::Of(std::move(brush)) : GdiObject{});
       }
       break;
-    case kExtCreateFontIndirectW:
-      if (f.Has(8, 4 + 28)) {
+    case emr::kExtCreateFontIndirectW:
+      if (f.HasUpTo(emr::ExtCreateFontIndirectW::kEnd)) {
+        using F = emr::ExtCreateFontIndirectW;
         LogFont font;
-        font.height = f.L(12);
-        font.width = std::fabs(f.L(16));
-        font.escapement = f.L(20);
-        font.weight = f.I32(28);
-        font.italic = f.U8(32) != 0;
-        font.underline = f.U8(33) != 0;
-        font.strikeOut = f.U8(34) != 0;
-        const auto face = f.From(40);
+        font.height = f.L(F::kHeight);
+        font.width = std::fabs(f.L(F::kWidth));
+        font.escapement = f.L(F::kEscapement);
+        font.weight = f.I32(F::kWeight);
+        font.italic = f.U8(F::kItalic) != 0;
+        font.underline = f.U8(F::kUnderline) != 0;
+        font.strikeOut = f.U8(F::kStrikeOut) != 0;
+        const auto face = f.From(F::kFaceName);
         font.face =
             ToUtf8(UpToNul(FromUtf16Le(face.first(std::min<std::size_t>(face.size(), 64)))));
-        Create(f.U32(8), GdiObject::Of(font));
+        Create(f.U32(F::kIndex), GdiObject::Of(font));
       }
       break;
-    case kCreatePalette:
-    case kCreateMonoBrush:
-    case kCreateColorSpace:
-    case kCreateColorSpaceW:
-      if (f.Has(8, 4)) Create(f.U32(8), GdiObject{});
+    case emr::kCreatePalette:
+    case emr::kCreateMonoBrush:
+    case emr::kCreateColorSpace:
+    case emr::kCreateColorSpaceW:
+      if (f.HasUpTo(OneValue::kEnd)) Create(f.U32(OneValue::kValue), GdiObject{});
       break;
-    case kRectangle:
-      if (f.Has(8, 16)) player_.Rectangle(f.RectL(8));
+    case emr::kRectangle:
+      if (f.HasUpTo(OneBox::kEnd)) player_.Rectangle(f.RectL(OneBox::kBox));
       break;
-    case kEllipse:
-      if (f.Has(8, 16)) player_.Ellipse(f.RectL(8));
+    case emr::kEllipse:
+      if (f.HasUpTo(OneBox::kEnd)) player_.Ellipse(f.RectL(OneBox::kBox));
       break;
-    case kRoundRect:
-      if (f.Has(8, 24)) player_.RoundRect(f.RectL(8), f.PointL(24));
+    case emr::kRoundRect:
+      if (f.HasUpTo(emr::RoundRect::kEnd))
+        player_.RoundRect(f.RectL(emr::RoundRect::kBox), f.PointL(emr::RoundRect::kCorner));
       break;
-    case kArc:
-    case kChord:
-    case kPie:
-      if (f.Has(8, 32)) {
-        const ArcShape shape = type == kArc     ? ArcShape::Open
-                               : type == kChord ? ArcShape::Chord
-                                                : ArcShape::Pie;
-        player_.Arc(shape, f.RectL(8), f.PointL(24), f.PointL(32));
+    case emr::kArc:
+    case emr::kChord:
+    case emr::kPie:
+      if (f.HasUpTo(emr::Arc::kEnd)) {
+        const ArcShape shape = type == emr::kArc     ? ArcShape::Open
+                               : type == emr::kChord ? ArcShape::Chord
+                                                     : ArcShape::Pie;
+        player_.Arc(shape, f.RectL(emr::Arc::kBox), f.PointL(emr::Arc::kStart),
+                    f.PointL(emr::Arc::kStop));
       }
       break;
-    case kBeginPath: player_.BeginPath(); break;
-    case kEndPath: player_.EndPath(); break;
-    case kCloseFigure: player_.CloseFigure(); break;
-    case kAbortPath: player_.AbortPath(); break;
-    case kSelectClipPath:
-      if (f.Has(8, 4)) player_.SelectClipPath(f.U32(8));
+    case emr::kBeginPath: player_.BeginPath(); break;
+    case emr::kEndPath: player_.EndPath(); break;
+    case emr::kCloseFigure: player_.CloseFigure(); break;
+    case emr::kAbortPath: player_.AbortPath(); break;
+    case emr::kSelectClipPath:
+      if (f.HasUpTo(OneValue::kEnd)) player_.SelectClipPath(f.U32(OneValue::kValue));
       break;
-    case kFillPath: player_.FinishPath(PathAction::Fill); break;
-    case kStrokePath: player_.FinishPath(PathAction::Stroke); break;
-    case kStrokeAndFillPath: player_.FinishPath(PathAction::StrokeAndFill); break;
-    case kBitBlt:
-      if (f.Has(8, 92)) {
-        const double x = f.L(24), y = f.L(28), w = f.L(32), h = f.L(36);
-        if (f.U32(88) == 0) {
-          player_.PatBlt({x, y, x + w, y + h}, f.U32(40));
+    case emr::kFillPath: player_.FinishPath(PathAction::Fill); break;
+    case emr::kStrokePath: player_.FinishPath(PathAction::Stroke); break;
+    case emr::kStrokeAndFillPath: player_.FinishPath(PathAction::StrokeAndFill); break;
+    case emr::kBitBlt:
+      if (f.HasUpTo(emr::BitBlt::kEnd)) {
+        using B = emr::BitBlt;
+        const Rect dest = Placed(f.L(B::kXDest), f.L(B::kYDest), f.L(B::kCxDest), f.L(B::kCyDest));
+        if (f.U32(B::kInfoSize) == 0) {
+          player_.PatBlt(dest, f.U32(B::kRop));
         } else {
-          Blit(f, 84, {x, y, x + w, y + h}, f.I32(44), f.I32(48), f.I32(32), f.I32(36), f.U32(40),
-               SourceRows::FromTop);
+          Blit(f, B::kBitmap, dest, f.I32(B::kXSrc), f.I32(B::kYSrc), f.I32(B::kCxDest),
+               f.I32(B::kCyDest), f.U32(B::kRop), SourceRows::FromTop);
         }
       }
       break;
-    case kStretchBlt:
-    case kAlphaBlend:
+    case emr::kStretchBlt:
+    case emr::kAlphaBlend:
       // Alpha blending draws the colours as they are: the decoder drops alpha.
-      if (f.Has(8, 100)) {
-        const double x = f.L(24), y = f.L(28), w = f.L(32), h = f.L(36);
-        const std::uint32_t rop = type == kAlphaBlend ? kSourceCopy : f.U32(40);
-        if (f.U32(88) == 0) {
-          player_.PatBlt({x, y, x + w, y + h}, rop);
+      if (f.HasUpTo(emr::BitBlt::kStretchEnd)) {
+        using B = emr::BitBlt;
+        const Rect dest = Placed(f.L(B::kXDest), f.L(B::kYDest), f.L(B::kCxDest), f.L(B::kCyDest));
+        const std::uint32_t rop = type == emr::kAlphaBlend ? kSourceCopy : f.U32(B::kRop);
+        if (f.U32(B::kInfoSize) == 0) {
+          player_.PatBlt(dest, rop);
         } else {
-          Blit(f, 84, {x, y, x + w, y + h}, f.I32(44), f.I32(48), f.I32(100), f.I32(104), rop,
-               SourceRows::FromTop);
+          Blit(f, B::kBitmap, dest, f.I32(B::kXSrc), f.I32(B::kYSrc), f.I32(B::kCxSrc),
+               f.I32(B::kCySrc), rop, SourceRows::FromTop);
         }
       }
       break;
-    case kStretchDiBits:
-      if (f.Has(8, 72) && f.U32(64) == kDibRgbColors) {
-        const double x = f.L(24), y = f.L(28);
-        Blit(f, 48, {x, y, x + f.L(72), y + f.L(76)}, f.I32(32), f.I32(36), f.I32(40), f.I32(44),
-             f.U32(68), SourceRows::FromBottomWhenStoredBottomUp);
+    case emr::kStretchDiBits:
+      if (f.HasUpTo(emr::DiBits::kStretchEnd) && f.U32(emr::DiBits::kUsage) == kDibRgbColors) {
+        using B = emr::DiBits;
+        Blit(f, B::kBitmap,
+             Placed(f.L(B::kXDest), f.L(B::kYDest), f.L(B::kCxDest), f.L(B::kCyDest)),
+             f.I32(B::kXSrc), f.I32(B::kYSrc), f.I32(B::kCxSrc), f.I32(B::kCySrc), f.U32(B::kRop),
+             SourceRows::FromBottomWhenStoredBottomUp);
       }
       break;
-    case kSetDiBitsToDevice:
-      if (f.Has(8, 68) && f.U32(64) == kDibRgbColors) {
-        const double x = f.L(24), y = f.L(28);
-        Blit(f, 48, {x, y, x + f.L(40), y + f.L(44)}, f.I32(32), f.I32(36), f.I32(40), f.I32(44),
-             kSourceCopy, SourceRows::FromBottomWhenStoredBottomUp);
+    case emr::kSetDiBitsToDevice:
+      if (f.HasUpTo(emr::DiBits::kSetEnd) && f.U32(emr::DiBits::kUsage) == kDibRgbColors) {
+        using B = emr::DiBits;
+        Blit(f, B::kBitmap, Placed(f.L(B::kXDest), f.L(B::kYDest), f.L(B::kCxSrc), f.L(B::kCySrc)),
+             f.I32(B::kXSrc), f.I32(B::kYSrc), f.I32(B::kCxSrc), f.I32(B::kCySrc), kSourceCopy,
+             SourceRows::FromBottomWhenStoredBottomUp);
       }
       break;
-    case kExtTextOutA: Text(f, false); break;
-    case kExtTextOutW: Text(f, true); break;
+    case emr::kExtTextOutA: Text(f, false); break;
+    case emr::kExtTextOutW: Text(f, true); break;
     default: break;
   }
   return true;
 }
 
 void EmfPlayback::ClipRegion(const Fields& f) {
-  // The region's size and mode, then a 32-byte header and its rectangles.
-  if (!f.Has(8, 8)) return;
-  const std::uint32_t size = f.U32(8);
-  const std::uint32_t mode = f.U32(12);
+  using C = emr::ExtSelectClipRgn;
+  using R = emr::RegionDataHeader;
+  if (!f.HasUpTo(C::kEnd)) return;
+  const std::uint32_t size = f.U32(C::kRegionSize);
+  const std::uint32_t mode = f.U32(C::kMode);
   constexpr std::uint32_t kCopy = 5;
   if (size == 0 && mode != kCopy) return;  // only a copy may do without a region
   std::vector<Rect> rects;
   if (size != 0) {
-    constexpr std::size_t kData = 16;
-    constexpr std::size_t kHeader = 32;
-    if (size < kHeader || !f.Has(kData, size)) return;
-    const std::uint32_t count = f.U32(kData + 8);
-    if (count > (size - kHeader) / 16) return;
+    if (size < R::kSize || !f.Has(C::kRegion, size)) return;
+    const std::uint32_t count = f.U32(C::kRegion + R::kCountRects);
+    if (count > (size - R::kSize) / 16) return;
     rects.reserve(count);
-    for (std::size_t i = 0; i < count; ++i) rects.push_back(f.RectL(kData + kHeader + 16 * i));
+    for (std::size_t i = 0; i < count; ++i)
+      rects.push_back(f.RectL(C::kRegion + R::kSize + 16 * i));
   }
   player_.SelectClipRegion(rects, mode);
 }
 
 void EmfPlayback::Polys(std::uint32_t type, const Fields& f, PointForm form) {
-  if (!f.Has(8, 20)) return;
-  const auto points = PointsAt(f, 28, f.U32(24), form);
+  if (!f.HasUpTo(emr::Poly::kEnd)) return;
+  const auto points = PointsAt(f, emr::Poly::kPoints, f.U32(emr::Poly::kCount), form);
   if (points.empty()) return;
   switch (type) {
-    case kPolyBezier:
-    case kPolyBezier16: player_.PolyBezier(points); break;
-    case kPolyBezierTo:
-    case kPolyBezierTo16: player_.PolyBezierTo(points); break;
-    case kPolylineTo:
-    case kPolylineTo16: player_.PolylineTo(points); break;
-    case kPolyline:
-    case kPolyline16: player_.Polyline(points); break;
+    case emr::kPolyBezier:
+    case emr::kPolyBezier16: player_.PolyBezier(points); break;
+    case emr::kPolyBezierTo:
+    case emr::kPolyBezierTo16: player_.PolyBezierTo(points); break;
+    case emr::kPolylineTo:
+    case emr::kPolylineTo16: player_.PolylineTo(points); break;
+    case emr::kPolyline:
+    case emr::kPolyline16: player_.Polyline(points); break;
     default: {
       const std::size_t count = points.size();
       player_.PolyPolygon(points, std::span(&count, 1));
@@ -469,16 +423,17 @@ void EmfPlayback::Polys(std::uint32_t type, const Fields& f, PointForm form) {
 }
 
 void EmfPlayback::PolyPolys(std::uint32_t type, const Fields& f, PointForm form) {
-  if (!f.Has(8, 24)) return;
-  const std::uint32_t figures = f.U32(24);
-  if (figures > f.Size() / 4 || !f.Has(32, std::size_t{figures} * 4)) return;
+  using P = emr::PolyPoly;
+  if (!f.HasUpTo(P::kEnd)) return;
+  const std::uint32_t figures = f.U32(P::kFigures);
+  if (figures > f.Size() / 4 || !f.Has(P::kCounts, std::size_t{figures} * 4)) return;
   std::vector<std::size_t> counts(figures);
   std::uint64_t total = 0;
-  for (std::size_t i = 0; i < figures; ++i) total += counts[i] = f.U32(32 + 4 * i);
-  if (total != f.U32(28)) return;
-  const auto points = PointsAt(f, 32 + std::size_t{figures} * 4, total, form);
+  for (std::size_t i = 0; i < figures; ++i) total += counts[i] = f.U32(P::kCounts + 4 * i);
+  if (total != f.U32(P::kTotalPoints)) return;
+  const auto points = PointsAt(f, P::kCounts + std::size_t{figures} * 4, total, form);
   if (points.empty()) return;
-  if (type == kPolyPolygon || type == kPolyPolygon16) {
+  if (type == emr::kPolyPolygon || type == emr::kPolyPolygon16) {
     player_.PolyPolygon(points, counts);
   } else {
     player_.PolyPolyline(points, counts);
@@ -486,17 +441,17 @@ void EmfPlayback::PolyPolys(std::uint32_t type, const Fields& f, PointForm form)
 }
 
 void EmfPlayback::Text(const Fields& f, bool wide) {
-  // Up to the options; the rectangle after them is left out when they say so.
-  if (!f.Has(8, 48)) return;
+  using T = emr::ExtTextOut;
+  if (!f.HasUpTo(T::kEnd)) return;
   GdiPlayer::Text text;
-  text.reference = f.PointL(36);
-  const std::uint32_t chars = f.U32(44);
-  const std::uint32_t offString = f.U32(48);
-  text.options = f.U32(52);
+  text.reference = f.PointL(T::kReference);
+  const std::uint32_t chars = f.U32(T::kChars);
+  const std::uint32_t offString = f.U32(T::kStringOffset);
+  text.options = f.U32(T::kOptions);
   const bool boxed = !(text.options & kNoRectangle);
-  const std::size_t dxField = boxed ? 72 : 56;
+  const std::size_t dxField = boxed ? T::kDxOffsetAfterRectangle : T::kDxOffsetWithoutRectangle;
   if (!f.Has(dxField, 4)) return;
-  if (boxed) text.box = f.RectL(56);
+  if (boxed) text.box = f.RectL(T::kRectangle);
   const std::uint64_t stringBytes = std::uint64_t{chars} * (wide ? 2 : 1);
   if (stringBytes > f.Size()) return;
   const auto string = f.Bytes(offString, static_cast<std::size_t>(stringBytes));
@@ -526,8 +481,8 @@ void EmfPlayback::Text(const Fields& f, bool wide) {
 void EmfPlayback::Blit(const Fields& f, std::size_t bitmapFields, Rect dest, std::int64_t sx,
                        std::int64_t sy, std::int64_t sw, std::int64_t sh, std::uint32_t rop,
                        SourceRows rows) {
-  const auto info = f.Block(f.U32(bitmapFields), f.U32(bitmapFields + 4));
-  auto image = dibs_.Decode(info, f.Block(f.U32(bitmapFields + 8), f.U32(bitmapFields + 12)));
+  const auto info = f.BitmapInfo(bitmapFields);
+  auto image = dibs_.Decode(info, f.BitmapBits(bitmapFields));
   if (!image) return;
   const std::int64_t top = SourceTopRow(info, image->Height(), sy, sh, rows);
   player_.DrawImage({dest, std::move(image), sx, top, sw, sh, rop});
@@ -537,11 +492,12 @@ void EmfPlayback::Blit(const Fields& f, std::size_t bitmapFields, Rect dest, std
 
 void PlayEmfRecords(std::span<const std::uint8_t> records, std::size_t objects, GdiPlayer& player) {
   EmfPlayback playback(objects, player);
-  for (std::size_t at = 0; at + kRecordHeader <= records.size() && !player.Stopped();) {
-    const RecordFields header(records.subspan(at, kRecordHeader));
-    const std::uint32_t size = header.U32(4);
-    if (size < kRecordHeader || size > records.size() - at) return;
-    if (!playback.Play(header.U32(0), Fields(records.subspan(at, size)))) return;
+  using R = emr::Record;
+  for (std::size_t at = 0; at + R::kEnd <= records.size() && !player.Stopped();) {
+    const RecordFields header(records.subspan(at, R::kEnd));
+    const std::uint32_t size = header.U32(R::kSize);
+    if (size < R::kEnd || size > records.size() - at) return;
+    if (!playback.Play(header.U32(R::kType), Fields(records.subspan(at, size)))) return;
     at += size;
   }
 }

@@ -5,23 +5,18 @@
 #include <utility>
 
 #include "metafile/bounds_canvas.h"
+#include "metafile/emf_records.h"
 #include "metafile/gdi_player.h"
 #include "metafile/players.h"
 #include "metafile/record_fields.h"
+#include "metafile/wmf_records.h"
 
 namespace metafile {
 
 namespace {
 
 constexpr std::uint32_t kPlaceableKey = 0x9AC6CDD7;
-constexpr std::size_t kPlaceableHeaderSize = 22;
-constexpr std::size_t kWmfHeaderSize = 18;
-constexpr std::uint32_t kEmfHeaderType = 1;
 constexpr std::uint32_t kEmfSignature = 0x464D4520;  // " EMF"
-constexpr std::size_t kEmfHeaderSize = 88;
-constexpr std::uint16_t kEndOfRecords = 0x0000;
-constexpr std::uint16_t kSetWindowOrg = 0x020B;
-constexpr std::uint16_t kSetWindowExt = 0x020C;
 constexpr double kScreenDpi = 96;
 constexpr double kHundredthsMmPerInch = 2540;
 
@@ -42,19 +37,22 @@ std::int32_t Pixels(double length, double unitsPerInch) {
 }
 
 bool LooksLikeWmfHeader(const RecordFields& fields, std::size_t at) {
-  const std::uint16_t type = fields.U16(at);
-  return fields.Has(at, 4) && (type == 1 || type == 2) && fields.U16(at + 2) == 9;
+  using H = wmr::Header;
+  const std::uint16_t type = fields.U16(at + H::kType);
+  return fields.Has(at, H::kVersion) && (type == 1 || type == 2) &&
+         fields.U16(at + H::kHeaderSize) == H::kSize / 2;
 }
 
 // Checks the 18-byte header at `at` and returns where the records end.
 std::size_t ReadWmfHeader(const RecordFields& fields, std::size_t at) {
-  if (!fields.Has(at, kWmfHeaderSize)) Truncated("the file ends inside the metafile header");
-  const std::uint16_t version = fields.U16(at + 4);
+  using H = wmr::Header;
+  if (!fields.Has(at, H::kSize)) Truncated("the file ends inside the metafile header");
+  const std::uint16_t version = fields.U16(at + H::kVersion);
   if (!LooksLikeWmfHeader(fields, at) || (version != 0x0100 && version != 0x0300)) {
     Invalid("the metafile header is not one of a Windows metafile");
   }
-  const std::uint64_t size = 2 * std::uint64_t{fields.U32(at + 6)};
-  if (size < kWmfHeaderSize) Invalid("the metafile header gives a size smaller than itself");
+  const std::uint64_t size = 2 * std::uint64_t{fields.U32(at + H::kFileSize)};
+  if (size < H::kSize) Invalid("the metafile header gives a size smaller than itself");
   if (size > fields.Size() - at) {
     Truncated("the file is " + std::to_string(size - (fields.Size() - at)) +
               " bytes shorter than its header says");
@@ -69,12 +67,12 @@ Rect MeasureStandardWmf(std::span<const std::uint8_t> records, std::size_t objec
   std::optional<Point> extent;
   ForEachWmfRecord(records, [&](std::uint16_t function, std::span<const std::uint8_t> params) {
     const RecordFields fields(params);
-    if (fields.Has(0, 4)) {
+    if (fields.Has(0, 2 * wmr::OnePoint::kWords)) {
       const Point value{double(fields.I16(2)), double(fields.I16(0))};  // stored y, then x
-      if (function == kSetWindowOrg && !origin) origin = value;
-      if (function == kSetWindowExt && !extent && value.x != 0 && value.y != 0) extent = value;
+      if (function == wmr::kSetWindowOrg && !origin) origin = value;
+      if (function == wmr::kSetWindowExt && !extent && value.x != 0 && value.y != 0) extent = value;
     }
-    return function != kEndOfRecords;
+    return function != wmr::kEof;
   });
   if (extent) {
     const Point o = origin.value_or(Point{});
@@ -99,40 +97,42 @@ Rect MeasureStandardWmf(std::span<const std::uint8_t> records, std::size_t objec
 Metafile Metafile::Parse(std::vector<std::uint8_t> bytes) {
   Metafile file;
   const RecordFields fields(bytes);
-  if (fields.Has(0, 4) && fields.U32(0) == kPlaceableKey) {
-    if (!fields.Has(0, kPlaceableHeaderSize))
-      Truncated("the file ends inside the placeable header");
+  if (fields.Has(0, 4) && fields.U32(wmr::Placeable::kKey) == kPlaceableKey) {
+    using P = wmr::Placeable;
+    if (!fields.Has(0, P::kSize)) Truncated("the file ends inside the placeable header");
     file.format_ = MetafileFormat::PlaceableWmf;
-    file.frame_ = {double(fields.I16(6)), double(fields.I16(8)), double(fields.I16(10)),
-                   double(fields.I16(12))};
-    const std::uint16_t inch = fields.U16(14);
+    file.frame_ = {double(fields.I16(P::kBoundingBox)), double(fields.I16(P::kBoundingBox + 2)),
+                   double(fields.I16(P::kBoundingBox + 4)),
+                   double(fields.I16(P::kBoundingBox + 6))};
+    const std::uint16_t inch = fields.U16(P::kInch);
     if (inch == 0) Invalid("the placeable header gives 0 units per inch");
     if (file.frame_.Width() == 0 || file.frame_.Height() == 0) {
       Invalid("the placeable header gives an empty bounding box");
     }
-    file.recordsBegin_ = kPlaceableHeaderSize + kWmfHeaderSize;
-    file.recordsEnd_ = ReadWmfHeader(fields, kPlaceableHeaderSize);
-    file.objects_ = fields.U16(kPlaceableHeaderSize + 10);
+    file.recordsBegin_ = P::kSize + wmr::Header::kSize;
+    file.recordsEnd_ = ReadWmfHeader(fields, P::kSize);
+    file.objects_ = fields.U16(P::kSize + wmr::Header::kObjects);
     file.width_ = Pixels(file.frame_.Width(), inch);
     file.height_ = Pixels(file.frame_.Height(), inch);
   } else if (LooksLikeWmfHeader(fields, 0)) {
     file.format_ = MetafileFormat::StandardWmf;
-    file.recordsBegin_ = kWmfHeaderSize;
+    file.recordsBegin_ = wmr::Header::kSize;
     file.recordsEnd_ = ReadWmfHeader(fields, 0);
-    file.objects_ = fields.U16(10);
+    file.objects_ = fields.U16(wmr::Header::kObjects);
     file.frame_ = MeasureStandardWmf(
         std::span(bytes).subspan(file.recordsBegin_, file.recordsEnd_ - file.recordsBegin_),
         file.objects_);
     file.width_ = Pixels(file.frame_.Width(), kScreenDpi);
     file.height_ = Pixels(file.frame_.Height(), kScreenDpi);
-  } else if (fields.Has(0, 4) && fields.U32(0) == kEmfHeaderType) {
-    if (fields.Has(40, 4) && fields.U32(40) != kEmfSignature)
+  } else if (fields.Has(0, 4) && fields.U32(emr::Record::kType) == emr::kHeader) {
+    using H = emr::Header;
+    if (fields.Has(H::kSignature, 4) && fields.U32(H::kSignature) != kEmfSignature)
       Invalid("the EMF signature is missing");
-    if (!fields.Has(0, kEmfHeaderSize)) Truncated("the file ends inside the EMF header");
-    if (fields.U32(40) != kEmfSignature) Invalid("the EMF signature is missing");
-    const std::uint32_t headerSize = fields.U32(4);
-    const std::uint32_t total = fields.U32(48);
-    if (headerSize < kEmfHeaderSize || total < headerSize)
+    if (!fields.Has(0, H::kEnd)) Truncated("the file ends inside the EMF header");
+    if (fields.U32(H::kSignature) != kEmfSignature) Invalid("the EMF signature is missing");
+    const std::uint32_t headerSize = fields.U32(H::kHeaderSize);
+    const std::uint32_t total = fields.U32(H::kBytes);
+    if (headerSize < H::kEnd || total < headerSize)
       Invalid("the EMF header gives impossible sizes");
     if (total > bytes.size()) {
       Truncated("the file is " + std::to_string(total - bytes.size()) +
@@ -140,24 +140,24 @@ Metafile Metafile::Parse(std::vector<std::uint8_t> bytes) {
     }
     file.format_ = MetafileFormat::Emf;
     file.recordsEnd_ = total;
-    file.objects_ = fields.U16(56);
-    file.deviceSize_ = {double(fields.I32(72)), double(fields.I32(76))};
-    file.deviceMillimeters_ = {double(fields.I32(80)), double(fields.I32(84))};
+    file.objects_ = fields.U16(H::kHandles);
+    file.deviceSize_ = {double(fields.I32(H::kDevice)), double(fields.I32(H::kDevice + 4))};
+    file.deviceMillimeters_ = {double(fields.I32(H::kMillimeters)),
+                               double(fields.I32(H::kMillimeters + 4))};
     if (file.deviceSize_.x <= 0 || file.deviceSize_.y <= 0 || file.deviceMillimeters_.x <= 0 ||
         file.deviceMillimeters_.y <= 0) {
       Invalid("the EMF header gives no size for its reference device");
     }
-    file.frame_ = {double(fields.I32(24)), double(fields.I32(28)), double(fields.I32(32)),
-                   double(fields.I32(36))};
+    file.frame_ = {double(fields.I32(H::kFrame)), double(fields.I32(H::kFrame + 4)),
+                   double(fields.I32(H::kFrame + 8)), double(fields.I32(H::kFrame + 12))};
     if (file.frame_.Width() == 0 || file.frame_.Height() == 0) {
       // No frame: the bounds, in the reference device's pixels, stand in.
       const double x = 100 * file.deviceMillimeters_.x / file.deviceSize_.x;
       const double y = 100 * file.deviceMillimeters_.y / file.deviceSize_.y;
-      file.frame_ = {fields.I32(8) * x, fields.I32(12) * y, (fields.I32(16) + 1.0) * x,
-                     (fields.I32(20) + 1.0) * y};
-      if (fields.I32(16) < fields.I32(8) || fields.I32(20) < fields.I32(12)) {
-        Invalid("the EMF header gives neither a frame nor bounds");
-      }
+      const std::int32_t left = fields.I32(H::kBounds), top = fields.I32(H::kBounds + 4);
+      const std::int32_t right = fields.I32(H::kBounds + 8), bottom = fields.I32(H::kBounds + 12);
+      file.frame_ = {left * x, top * y, (right + 1.0) * x, (bottom + 1.0) * y};
+      if (right < left || bottom < top) Invalid("the EMF header gives neither a frame nor bounds");
     }
     file.width_ = Pixels(file.frame_.Width(), kHundredthsMmPerInch);
     file.height_ = Pixels(file.frame_.Height(), kHundredthsMmPerInch);

@@ -6,6 +6,7 @@
 
 #include "metafile/gdi_player.h"
 #include "metafile/record_fields.h"
+#include "metafile/wmf_records.h"
 
 namespace metafile {
 
@@ -15,13 +16,14 @@ namespace metafile {
 // own header or reaches past the end.
 template <class Visit>
 void ForEachWmfRecord(std::span<const std::uint8_t> records, Visit&& visit) {
-  constexpr std::size_t kRecordHeader = 6;
-  for (std::size_t at = 0; at + kRecordHeader <= records.size();) {
-    const RecordFields header(records.subspan(at, kRecordHeader));
-    const std::uint64_t size = 2 * std::uint64_t{header.U32(0)};
-    if (size < kRecordHeader || size > records.size() - at) return;
-    if (!visit(header.U16(4), records.subspan(at + kRecordHeader,
-                                              static_cast<std::size_t>(size) - kRecordHeader))) {
+  using R = wmr::Record;
+  for (std::size_t at = 0; at + R::kParameters <= records.size();) {
+    const RecordFields header(records.subspan(at, R::kParameters));
+    const std::uint64_t size = 2 * std::uint64_t{header.U32(R::kSize)};
+    if (size < R::kParameters || size > records.size() - at) return;
+    if (!visit(header.U16(R::kFunction),
+               records.subspan(at + R::kParameters,
+                               static_cast<std::size_t>(size) - R::kParameters))) {
       return;
     }
     at += static_cast<std::size_t>(size);

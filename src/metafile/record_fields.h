@@ -17,6 +17,8 @@ class RecordFields {
   bool Has(std::size_t offset, std::size_t count) const {
     return offset <= bytes_.size() && count <= bytes_.size() - offset;
   }
+  // Whether the fields before `end` are all there.
+  bool HasUpTo(std::size_t end) const { return end <= bytes_.size(); }
 
   // Reads past the end give 0; callers check Has() for the fields they need.
   std::uint16_t U16(std::size_t offset) const {

@@ -5,61 +5,11 @@
 #include "metafile/players.h"
 #include "metafile/record_fields.h"
 #include "metafile/text_decode.h"
+#include "metafile/wmf_records.h"
 
 namespace metafile {
 
 namespace {
-
-// Function numbers of the records that are played; all others are skipped.
-enum WmfFunction : std::uint16_t {
-  kEof = 0x0000,
-  kSaveDc = 0x001E,
-  kSetBkMode = 0x0102,
-  kSetMapMode = 0x0103,
-  kSetPolyFillMode = 0x0106,
-  kRestoreDc = 0x0127,
-  kSelectObject = 0x012D,
-  kSetTextAlign = 0x012E,
-  kDibCreatePatternBrush = 0x0142,
-  kDeleteObject = 0x01F0,
-  kCreatePalette = 0x00F7,
-  kCreatePatternBrush = 0x01F9,
-  kSetBkColor = 0x0201,
-  kSetTextColor = 0x0209,
-  kSetWindowOrg = 0x020B,
-  kSetWindowExt = 0x020C,
-  kSetViewportOrg = 0x020D,
-  kSetViewportExt = 0x020E,
-  kOffsetWindowOrg = 0x020F,
-  kOffsetViewportOrg = 0x0211,
-  kLineTo = 0x0213,
-  kMoveTo = 0x0214,
-  kCreatePenIndirect = 0x02FA,
-  kCreateFontIndirect = 0x02FB,
-  kCreateBrushIndirect = 0x02FC,
-  kPolygon = 0x0324,
-  kPolyline = 0x0325,
-  kScaleWindowExt = 0x0410,
-  kScaleViewportExt = 0x0412,
-  kExcludeClipRect = 0x0415,
-  kIntersectClipRect = 0x0416,
-  kEllipse = 0x0418,
-  kRectangle = 0x041B,
-  kSetPixel = 0x041F,
-  kTextOut = 0x0521,
-  kPolyPolygon = 0x0538,
-  kRoundRect = 0x061C,
-  kPatBlt = 0x061D,
-  kCreateRegion = 0x06FF,
-  kArc = 0x0817,
-  kPie = 0x081A,
-  kChord = 0x0830,
-  kDibBitBlt = 0x0940,
-  kExtTextOut = 0x0A32,
-  kDibStretchBlt = 0x0B41,
-  kSetDibToDev = 0x0D33,
-  kStretchDib = 0x0F43,
-};
 
 constexpr std::uint16_t kDibRgbColors = 0;
 
@@ -100,26 +50,28 @@ std::vector<Point> PointsAt(const Params& p, std::size_t word, std::size_t count
 }
 
 LogPen PenFrom(const Params& p) {
+  using P = wmr::CreatePenIndirect;
   LogPen pen;
-  pen.style = PenStyleFromCode(p.U(0));
-  pen.width = std::fabs(p.S(1));
-  pen.color = ColorFromRef(p.U32(3));
+  pen.style = PenStyleFromCode(p.U(P::kStyle));
+  pen.width = std::fabs(p.S(P::kWidth));
+  pen.color = ColorFromRef(p.U32(P::kColor));
   return pen;
 }
 
 LogFont FontFrom(const Params& p) {
+  using F = wmr::CreateFontIndirect;
   LogFont font;
-  font.height = p.S(0);
-  font.width = std::fabs(p.S(1));
-  font.escapement = p.S(2);
-  font.weight = static_cast<int>(p.S(4));
-  const auto flags = p.Bytes(5, 3);
+  font.height = p.S(F::kHeight);
+  font.width = std::fabs(p.S(F::kWidth));
+  font.escapement = p.S(F::kEscapement);
+  font.weight = static_cast<int>(p.S(F::kWeight));
+  const auto flags = p.Bytes(F::kItalic, 3);
   if (!flags.empty()) {
     font.italic = flags[0] != 0;
     font.underline = flags[1] != 0;
     font.strikeOut = flags[2] != 0;
   }
-  const auto face = p.BytesFrom(9);
+  const auto face = p.BytesFrom(F::kFaceName);
   font.face = ToUtf8(UpToNul(FromCp1252(face.first(std::min<std::size_t>(face.size(), 32)))));
   return font;
 }
@@ -148,94 +100,108 @@ class WmfPlayback {
 };
 
 bool WmfPlayback::Play(std::uint16_t function, const Params& p) {
+  using wmr::OneBox, wmr::OneColor, wmr::OnePoint, wmr::OneValue;
   switch (function) {
-    case kEof: return false;
-    case kSaveDc: player_.SaveDC(); break;
-    case kRestoreDc:
-      if (p.Has(1)) player_.RestoreDC(static_cast<std::int64_t>(p.S(0)));
+    case wmr::kEof: return false;
+    case wmr::kSaveDc: player_.SaveDC(); break;
+    case wmr::kRestoreDc:
+      if (p.Has(OneValue::kWords))
+        player_.RestoreDC(static_cast<std::int64_t>(p.S(OneValue::kValue)));
       break;
-    case kSetBkMode:
-      if (p.Has(1)) player_.SetBkMode(p.U(0));
+    case wmr::kSetBkMode:
+      if (p.Has(OneValue::kWords)) player_.SetBkMode(p.U(OneValue::kValue));
       break;
-    case kSetMapMode:
-      if (p.Has(1)) player_.SetMapMode(p.U(0));
+    case wmr::kSetMapMode:
+      if (p.Has(OneValue::kWords)) player_.SetMapMode(p.U(OneValue::kValue));
       break;
-    case kSetPolyFillMode:
-      if (p.Has(1)) player_.SetPolyFillMode(p.U(0));
+    case wmr::kSetPolyFillMode:
+      if (p.Has(OneValue::kWords)) player_.SetPolyFillMode(p.U(OneValue::kValue));
       break;
-    case kSetTextAlign:
-      if (p.Has(1)) player_.SetTextAlign(p.U(0));
+    case wmr::kSetTextAlign:
+      if (p.Has(OneValue::kWords)) player_.SetTextAlign(p.U(OneValue::kValue));
       break;
-    case kSetBkColor:
-      if (p.Has(2)) player_.SetBkColor(ColorFromRef(p.U32(0)));
+    case wmr::kSetBkColor:
+      if (p.Has(OneColor::kWords)) player_.SetBkColor(ColorFromRef(p.U32(OneColor::kColor)));
       break;
-    case kSetTextColor:
-      if (p.Has(2)) player_.SetTextColor(ColorFromRef(p.U32(0)));
+    case wmr::kSetTextColor:
+      if (p.Has(OneColor::kWords)) player_.SetTextColor(ColorFromRef(p.U32(OneColor::kColor)));
       break;
-    case kSetWindowOrg:
-      if (p.Has(2)) player_.SetWindowOrg(p.YX(0));
+    case wmr::kSetWindowOrg:
+      if (p.Has(OnePoint::kWords)) player_.SetWindowOrg(p.YX(OnePoint::kPoint));
       break;
-    case kSetWindowExt:
-      if (p.Has(2)) player_.SetWindowExt(p.YX(0));
+    case wmr::kSetWindowExt:
+      if (p.Has(OnePoint::kWords)) player_.SetWindowExt(p.YX(OnePoint::kPoint));
       break;
-    case kSetViewportOrg:
-      if (p.Has(2)) player_.SetViewportOrg(p.YX(0));
+    case wmr::kSetViewportOrg:
+      if (p.Has(OnePoint::kWords)) player_.SetViewportOrg(p.YX(OnePoint::kPoint));
       break;
-    case kSetViewportExt:
-      if (p.Has(2)) player_.SetViewportExt(p.YX(0));
+    case wmr::kSetViewportExt:
+      if (p.Has(OnePoint::kWords)) player_.SetViewportExt(p.YX(OnePoint::kPoint));
       break;
-    case kOffsetWindowOrg:
-      if (p.Has(2)) player_.OffsetWindowOrg(p.YX(0));
+    case wmr::kOffsetWindowOrg:
+      if (p.Has(OnePoint::kWords)) player_.OffsetWindowOrg(p.YX(OnePoint::kPoint));
       break;
-    case kOffsetViewportOrg:
-      if (p.Has(2)) player_.OffsetViewportOrg(p.YX(0));
+    case wmr::kOffsetViewportOrg:
+      if (p.Has(OnePoint::kWords)) player_.OffsetViewportOrg(p.YX(OnePoint::kPoint));
       break;
-    case kScaleWindowExt:
-      if (p.Has(4)) player_.ScaleWindowExt(p.S(3), p.S(2), p.S(1), p.S(0));
+    case wmr::kScaleWindowExt:
+      if (p.Has(wmr::ScaleExt::kWords)) {
+        using S = wmr::ScaleExt;
+        player_.ScaleWindowExt(p.S(S::kXNum), p.S(S::kXDenom), p.S(S::kYNum), p.S(S::kYDenom));
+      }
       break;
-    case kScaleViewportExt:
-      if (p.Has(4)) player_.ScaleViewportExt(p.S(3), p.S(2), p.S(1), p.S(0));
+    case wmr::kScaleViewportExt:
+      if (p.Has(wmr::ScaleExt::kWords)) {
+        using S = wmr::ScaleExt;
+        player_.ScaleViewportExt(p.S(S::kXNum), p.S(S::kXDenom), p.S(S::kYNum), p.S(S::kYDenom));
+      }
       break;
-    case kCreatePenIndirect:
-      if (p.Has(5)) objects_.Add(GdiObject::Of(PenFrom(p)));
+    case wmr::kCreatePenIndirect:
+      if (p.Has(wmr::CreatePenIndirect::kWords)) objects_.Add(GdiObject::Of(PenFrom(p)));
       break;
-    case kCreateBrushIndirect:
-      if (p.Has(4)) objects_.Add(GdiObject::Of(BrushFromCodes(p.U(0), p.U32(1), p.U(3))));
+    case wmr::kCreateBrushIndirect:
+      if (p.Has(wmr::CreateBrushIndirect::kWords)) {
+        using B = wmr::CreateBrushIndirect;
+        objects_.Add(
+            GdiObject::Of(BrushFromCodes(p.U(B::kStyle), p.U32(B::kColor), p.U(B::kHatch))));
+      }
       break;
-    case kCreateFontIndirect:
-      if (p.Has(9)) objects_.Add(GdiObject::Of(FontFrom(p)));
+    case wmr::kCreateFontIndirect:
+      if (p.Has(wmr::CreateFontIndirect::kWords)) objects_.Add(GdiObject::Of(FontFrom(p)));
       break;
-    case kDibCreatePatternBrush: {
+    case wmr::kDibCreatePatternBrush: {
       // Every create takes a slot, even one whose pattern cannot be read, so
       // that later indices stay right.
+      using B = wmr::DibCreatePatternBrush;
       LogBrush brush;
       brush.style = LogBrush::Style::Pattern;
-      brush.pattern =
-          p.Has(2) && p.U(1) == kDibRgbColors ? dibs_.DecodePacked(p.BytesFrom(2)) : nullptr;
+      brush.pattern = p.Has(B::kWords) && p.U(B::kUsage) == kDibRgbColors
+                          ? dibs_.DecodePacked(p.BytesFrom(B::kDib))
+                          : nullptr;
       objects_.Add(brush.pattern ? GdiObject::Of(std::move(brush)) : GdiObject{});
       break;
     }
-    case kCreatePalette:
-    case kCreatePatternBrush:
-    case kCreateRegion: objects_.Add(GdiObject{}); break;
-    case kSelectObject:
-      if (p.Has(1)) Select(p.U(0));
+    case wmr::kCreatePalette:
+    case wmr::kCreatePatternBrush:
+    case wmr::kCreateRegion: objects_.Add(GdiObject{}); break;
+    case wmr::kSelectObject:
+      if (p.Has(OneValue::kWords)) Select(p.U(OneValue::kValue));
       break;
-    case kDeleteObject:
-      if (p.Has(1)) objects_.Remove(p.U(0));
+    case wmr::kDeleteObject:
+      if (p.Has(OneValue::kWords)) objects_.Remove(p.U(OneValue::kValue));
       break;
-    case kMoveTo:
-      if (p.Has(2)) player_.MoveTo(p.YX(0));
+    case wmr::kMoveTo:
+      if (p.Has(OnePoint::kWords)) player_.MoveTo(p.YX(OnePoint::kPoint));
       break;
-    case kLineTo:
-      if (p.Has(2)) player_.LineTo(p.YX(0));
+    case wmr::kLineTo:
+      if (p.Has(OnePoint::kWords)) player_.LineTo(p.YX(OnePoint::kPoint));
       break;
-    case kPolygon:
-    case kPolyline:
-      if (p.Has(1)) {
-        const auto points = PointsAt(p, 1, p.U(0));
+    case wmr::kPolygon:
+    case wmr::kPolyline:
+      if (p.Has(wmr::Poly::kWords)) {
+        const auto points = PointsAt(p, wmr::Poly::kPoints, p.U(wmr::Poly::kCount));
         if (points.empty()) break;
-        if (function == kPolyline) {
+        if (function == wmr::kPolyline) {
           player_.Polyline(points);
         } else {
           const std::size_t count = points.size();
@@ -243,120 +209,145 @@ bool WmfPlayback::Play(std::uint16_t function, const Params& p) {
         }
       }
       break;
-    case kPolyPolygon: {
-      if (!p.Has(1)) break;
-      const std::size_t polygons = p.U(0);
-      if (!p.Has(1 + polygons)) break;
+    case wmr::kPolyPolygon: {
+      using P = wmr::PolyPolygon;
+      if (!p.Has(P::kWords)) break;
+      const std::size_t polygons = p.U(P::kPolygons);
+      if (!p.Has(P::kCounts + polygons)) break;
       std::vector<std::size_t> counts(polygons);
       std::size_t total = 0;
-      for (std::size_t i = 0; i < polygons; ++i) total += counts[i] = p.U(1 + i);
-      const auto points = PointsAt(p, 1 + polygons, total);
+      for (std::size_t i = 0; i < polygons; ++i) total += counts[i] = p.U(P::kCounts + i);
+      const auto points = PointsAt(p, P::kCounts + polygons, total);
       if (!points.empty()) player_.PolyPolygon(points, counts);
       break;
     }
-    case kRectangle:
-      if (p.Has(4)) player_.Rectangle(p.BottomRightTopLeft(0));
+    case wmr::kRectangle:
+      if (p.Has(OneBox::kWords)) player_.Rectangle(p.BottomRightTopLeft(OneBox::kBox));
       break;
-    case kRoundRect:
-      if (p.Has(6)) player_.RoundRect(p.BottomRightTopLeft(2), p.YX(0));
-      break;
-    case kEllipse:
-      if (p.Has(4)) player_.Ellipse(p.BottomRightTopLeft(0));
-      break;
-    case kArc:
-    case kChord:
-    case kPie:
-      if (p.Has(8)) {
-        const ArcShape shape = function == kArc     ? ArcShape::Open
-                               : function == kChord ? ArcShape::Chord
-                                                    : ArcShape::Pie;
-        player_.Arc(shape, p.BottomRightTopLeft(4), p.YX(2), p.YX(0));
+    case wmr::kRoundRect:
+      if (p.Has(wmr::RoundRect::kWords)) {
+        player_.RoundRect(p.BottomRightTopLeft(wmr::RoundRect::kBox),
+                          p.YX(wmr::RoundRect::kCorner));
       }
       break;
-    case kSetPixel:
-      if (p.Has(4)) player_.SetPixel(p.YX(2), ColorFromRef(p.U32(0)));
+    case wmr::kEllipse:
+      if (p.Has(OneBox::kWords)) player_.Ellipse(p.BottomRightTopLeft(OneBox::kBox));
       break;
-    case kPatBlt:
-      if (p.Has(6)) {
-        const Point at = p.YX(4);
-        player_.PatBlt({at.x, at.y, at.x + p.S(3), at.y + p.S(2)}, p.U32(0));
+    case wmr::kArc:
+    case wmr::kChord:
+    case wmr::kPie:
+      if (p.Has(wmr::Arc::kWords)) {
+        const ArcShape shape = function == wmr::kArc     ? ArcShape::Open
+                               : function == wmr::kChord ? ArcShape::Chord
+                                                         : ArcShape::Pie;
+        player_.Arc(shape, p.BottomRightTopLeft(wmr::Arc::kBox), p.YX(wmr::Arc::kStart),
+                    p.YX(wmr::Arc::kStop));
       }
       break;
-    case kExcludeClipRect:
-    case kIntersectClipRect:
-      if (p.Has(4)) {
-        const Rect box = p.BottomRightTopLeft(0);
-        if (function == kExcludeClipRect) {
+    case wmr::kSetPixel:
+      if (p.Has(wmr::SetPixel::kWords)) {
+        player_.SetPixel(p.YX(wmr::SetPixel::kPoint), ColorFromRef(p.U32(wmr::SetPixel::kColor)));
+      }
+      break;
+    case wmr::kPatBlt:
+      if (p.Has(wmr::PatBlt::kWords)) {
+        using B = wmr::PatBlt;
+        const Point at = p.YX(B::kPoint);
+        player_.PatBlt({at.x, at.y, at.x + p.S(B::kWidth), at.y + p.S(B::kHeight)}, p.U32(B::kRop));
+      }
+      break;
+    case wmr::kExcludeClipRect:
+    case wmr::kIntersectClipRect:
+      if (p.Has(OneBox::kWords)) {
+        const Rect box = p.BottomRightTopLeft(OneBox::kBox);
+        if (function == wmr::kExcludeClipRect) {
           player_.ExcludeClipRect(box);
         } else {
           player_.IntersectClipRect(box);
         }
       }
       break;
-    case kTextOut: Text(p); break;
-    case kExtTextOut: ExtText(p); break;
-    case kDibBitBlt:
-      // Without a bitmap the record has a reserved word before the sizes.
-      if (p.Words() == 9) {
-        const Point at = p.YX(7);
-        player_.PatBlt({at.x, at.y, at.x + p.S(6), at.y + p.S(5)}, p.U32(0));
-      } else if (p.Has(9)) {
-        const Point at = p.YX(6);
-        Blit(p, 8, {at.x, at.y, at.x + p.S(5), at.y + p.S(4)}, p.I(3), p.I(2), p.I(5), p.I(4),
-             p.U32(0), SourceRows::FromTop);
+    case wmr::kTextOut: Text(p); break;
+    case wmr::kExtTextOut: ExtText(p); break;
+    case wmr::kDibBitBlt: {
+      using B = wmr::DibBitBlt;
+      if (p.Words() == B::kWordsWithoutBitmap) {
+        const Point at = p.YX(B::kDestWithoutBitmap);
+        player_.PatBlt(
+            {at.x, at.y, at.x + p.S(B::kWidthWithoutBitmap), at.y + p.S(B::kHeightWithoutBitmap)},
+            p.U32(B::kRop));
+      } else if (p.Has(B::kWords)) {
+        const Point at = p.YX(B::kDest);
+        Blit(p, B::kDib, {at.x, at.y, at.x + p.S(B::kWidth), at.y + p.S(B::kHeight)}, p.I(B::kXSrc),
+             p.I(B::kYSrc), p.I(B::kWidth), p.I(B::kHeight), p.U32(B::kRop), SourceRows::FromTop);
       }
       break;
-    case kDibStretchBlt:
-      if (p.Words() == 11) {
-        const Point at = p.YX(9);
-        player_.PatBlt({at.x, at.y, at.x + p.S(8), at.y + p.S(7)}, p.U32(0));
-      } else if (p.Has(11)) {
-        const Point at = p.YX(8);
-        Blit(p, 10, {at.x, at.y, at.x + p.S(7), at.y + p.S(6)}, p.I(5), p.I(4), p.I(3), p.I(2),
-             p.U32(0), SourceRows::FromTop);
+    }
+    case wmr::kDibStretchBlt: {
+      using B = wmr::DibStretchBlt;
+      if (p.Words() == B::kWordsWithoutBitmap) {
+        const Point at = p.YX(B::kDestWithoutBitmap);
+        player_.PatBlt({at.x, at.y, at.x + p.S(B::kDestWidthWithoutBitmap),
+                        at.y + p.S(B::kDestHeightWithoutBitmap)},
+                       p.U32(B::kRop));
+      } else if (p.Has(B::kWords)) {
+        const Point at = p.YX(B::kDest);
+        Blit(p, B::kDib, {at.x, at.y, at.x + p.S(B::kDestWidth), at.y + p.S(B::kDestHeight)},
+             p.I(B::kXSrc), p.I(B::kYSrc), p.I(B::kSrcWidth), p.I(B::kSrcHeight), p.U32(B::kRop),
+             SourceRows::FromTop);
       }
       break;
-    case kStretchDib:
-      if (p.Has(12) && p.U(2) == kDibRgbColors) {
-        const Point at = p.YX(9);
-        Blit(p, 11, {at.x, at.y, at.x + p.S(8), at.y + p.S(7)}, p.I(6), p.I(5), p.I(4), p.I(3),
-             p.U32(0), SourceRows::FromBottomWhenStoredBottomUp);
+    }
+    case wmr::kStretchDib: {
+      using B = wmr::StretchDib;
+      if (p.Has(B::kWords) && p.U(B::kUsage) == kDibRgbColors) {
+        const Point at = p.YX(B::kDest);
+        Blit(p, B::kDib, {at.x, at.y, at.x + p.S(B::kDestWidth), at.y + p.S(B::kDestHeight)},
+             p.I(B::kXSrc), p.I(B::kYSrc), p.I(B::kSrcWidth), p.I(B::kSrcHeight), p.U32(B::kRop),
+             SourceRows::FromBottomWhenStoredBottomUp);
       }
       break;
-    case kSetDibToDev:
-      if (p.Has(10) && p.U(0) == kDibRgbColors) {
-        const Point at = p.YX(7);
-        Blit(p, 9, {at.x, at.y, at.x + p.S(6), at.y + p.S(5)}, p.I(4), p.I(3), p.I(6), p.I(5),
-             0x00CC0020, SourceRows::FromBottomWhenStoredBottomUp);
+    }
+    case wmr::kSetDibToDev: {
+      using B = wmr::SetDibToDev;
+      if (p.Has(B::kWords) && p.U(B::kUsage) == kDibRgbColors) {
+        const Point at = p.YX(B::kDest);
+        Blit(p, B::kDib, {at.x, at.y, at.x + p.S(B::kWidth), at.y + p.S(B::kHeight)}, p.I(B::kXDib),
+             p.I(B::kYDib), p.I(B::kWidth), p.I(B::kHeight), 0x00CC0020,
+             SourceRows::FromBottomWhenStoredBottomUp);
       }
       break;
+    }
     default: break;
   }
   return true;
 }
 
 void WmfPlayback::Text(const Params& p) {
-  if (!p.Has(1)) return;
-  const std::size_t length = p.U(0);
+  using T = wmr::TextOut;
+  if (!p.Has(T::kWords)) return;
+  const std::size_t length = p.U(T::kLength);
   const std::size_t stringWords = (length + 1) / 2;
-  if (!p.Has(1 + stringWords + 2)) return;
+  if (!p.Has(T::kString + stringWords + 2)) return;
   GdiPlayer::Text text;
-  text.characters = FromCp1252(p.Bytes(1, length));
-  text.reference = p.YX(1 + stringWords);
+  text.characters = FromCp1252(p.Bytes(T::kString, length));
+  text.reference = p.YX(T::kString + stringWords);
   player_.DrawText(text);
 }
 
 void WmfPlayback::ExtText(const Params& p) {
-  if (!p.Has(4)) return;
+  using T = wmr::ExtTextOut;
+  if (!p.Has(T::kWords)) return;
   GdiPlayer::Text text;
-  text.reference = p.YX(0);
-  const std::size_t length = p.U(2);
-  text.options = p.U(3);
-  std::size_t word = 4;
+  text.reference = p.YX(T::kPoint);
+  const std::size_t length = p.U(T::kLength);
+  text.options = p.U(T::kOptions);
+  std::size_t word = T::kRectangle;
   if (text.options & 6) {
-    if (!p.Has(8)) return;
-    text.box = {p.S(4), p.S(5), p.S(6), p.S(7)};
-    word = 8;
+    if (!p.Has(T::kRectangleWords)) return;
+    const std::size_t r = T::kRectangle;
+    text.box = {p.S(r), p.S(r + 1), p.S(r + 2), p.S(r + 3)};
+    word = T::kRectangleWords;
   }
   const std::size_t stringWords = (length + 1) / 2;
   if (!p.Has(word + stringWords)) return;
