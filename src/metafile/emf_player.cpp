@@ -492,14 +492,9 @@ void EmfPlayback::Blit(const Fields& f, std::size_t bitmapFields, Rect dest, std
 
 void PlayEmfRecords(std::span<const std::uint8_t> records, std::size_t objects, GdiPlayer& player) {
   EmfPlayback playback(objects, player);
-  using R = emr::Record;
-  for (std::size_t at = 0; at + R::kEnd <= records.size() && !player.Stopped();) {
-    const RecordFields header(records.subspan(at, R::kEnd));
-    const std::uint32_t size = header.U32(R::kSize);
-    if (size < R::kEnd || size > records.size() - at) return;
-    if (!playback.Play(header.U32(R::kType), Fields(records.subspan(at, size)))) return;
-    at += size;
-  }
+  ForEachEmfRecord(records, [&](std::uint32_t type, std::span<const std::uint8_t> record) {
+    return !player.Stopped() && playback.Play(type, Fields(record));
+  });
 }
 
 }  // namespace metafile

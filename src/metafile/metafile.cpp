@@ -2,6 +2,8 @@
 
 #include <cmath>
 #include <limits>
+#include <optional>
+#include <span>
 #include <utility>
 
 #include "metafile/bounds_canvas.h"
@@ -36,6 +38,30 @@ std::int32_t Pixels(double length, double unitsPerInch) {
   return std::max<std::int32_t>(1, static_cast<std::int32_t>(pixels));
 }
 
+// Where the end record closes `records`, counted from their start; nothing
+// when the records run out or break off before one.
+std::optional<std::size_t> WmfRecordsEnd(std::span<const std::uint8_t> records) {
+  std::optional<std::size_t> end;
+  std::size_t walked = 0;
+  ForEachWmfRecord(records, [&](std::uint16_t function, std::span<const std::uint8_t> params) {
+    walked += wmr::Record::kParameters + params.size();
+    if (function == wmr::kEof) end = walked;
+    return !end;
+  });
+  return end;
+}
+
+std::optional<std::size_t> EmfRecordsEnd(std::span<const std::uint8_t> records) {
+  std::optional<std::size_t> end;
+  std::size_t walked = 0;
+  ForEachEmfRecord(records, [&](std::uint32_t type, std::span<const std::uint8_t> record) {
+    walked += record.size();
+    if (type == emr::kEof) end = walked;
+    return !end;
+  });
+  return end;
+}
+
 bool LooksLikeWmfHeader(const RecordFields& fields, std::size_t at) {
   using H = wmr::Header;
   const std::uint16_t type = fields.U16(at + H::kType);
@@ -54,6 +80,10 @@ std::size_t ReadWmfHeader(const RecordFields& fields, std::size_t at) {
   const std::uint64_t size = 2 * std::uint64_t{fields.U32(at + H::kFileSize)};
   if (size < H::kSize) Invalid("the metafile header gives a size smaller than itself");
   if (size > fields.Size() - at) {
+    // Some writers count more than the header should (Inkscape adds the
+    // placeable header): records that close with the end record before the
+    // file ends are whole all the same.
+    if (const auto end = WmfRecordsEnd(fields.From(at + H::kSize))) return at + H::kSize + *end;
     Truncated("the file is " + std::to_string(size - (fields.Size() - at)) +
               " bytes shorter than its header says");
   }
@@ -134,12 +164,18 @@ Metafile Metafile::Parse(std::vector<std::uint8_t> bytes) {
     const std::uint32_t total = fields.U32(H::kBytes);
     if (headerSize < H::kEnd || total < headerSize)
       Invalid("the EMF header gives impossible sizes");
+    std::size_t recordsEnd = total;
     if (total > bytes.size()) {
-      Truncated("the file is " + std::to_string(total - bytes.size()) +
-                " bytes shorter than its header says");
+      // As with Windows metafiles, records closed by the end record are whole.
+      const std::optional<std::size_t> end = EmfRecordsEnd(bytes);
+      if (!end) {
+        Truncated("the file is " + std::to_string(total - bytes.size()) +
+                  " bytes shorter than its header says");
+      }
+      recordsEnd = *end;
     }
     file.format_ = MetafileFormat::Emf;
-    file.recordsEnd_ = total;
+    file.recordsEnd_ = recordsEnd;
     file.objects_ = fields.U16(H::kHandles);
     file.deviceSize_ = {double(fields.I32(H::kDevice)), double(fields.I32(H::kDevice + 4))};
     file.deviceMillimeters_ = {double(fields.I32(H::kMillimeters)),

@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <span>
 
+#include "metafile/emf_records.h"
 #include "metafile/gdi_player.h"
 #include "metafile/record_fields.h"
 #include "metafile/wmf_records.h"
@@ -27,6 +28,20 @@ void ForEachWmfRecord(std::span<const std::uint8_t> records, Visit&& visit) {
       return;
     }
     at += static_cast<std::size_t>(size);
+  }
+}
+
+// Calls visit(type, record) for each enhanced metafile record in `records`,
+// header record first, the record including its type and size, likewise.
+template <class Visit>
+void ForEachEmfRecord(std::span<const std::uint8_t> records, Visit&& visit) {
+  using R = emr::Record;
+  for (std::size_t at = 0; at + R::kEnd <= records.size();) {
+    const RecordFields header(records.subspan(at, R::kEnd));
+    const std::uint32_t size = header.U32(R::kSize);
+    if (size < R::kEnd || size > records.size() - at) return;
+    if (!visit(header.U32(R::kType), records.subspan(at, size))) return;
+    at += size;
   }
 }
 

@@ -129,6 +129,38 @@ TEST(MetafileHeader, StandardWmfFramePlaysOntoTheTarget) {
   }
 }
 
+// The 32-bit size field at `at` made `extra` larger, in its own unit.
+Bytes Oversized(Bytes bytes, std::size_t at, std::uint32_t extra) {
+  std::uint32_t size = 0;
+  for (std::size_t i = 0; i < 4; ++i) size |= std::uint32_t{bytes.at(at + i)} << (8 * i);
+  size += extra;
+  for (std::size_t i = 0; i < 4; ++i) bytes.at(at + i) = static_cast<std::uint8_t>(size >> (8 * i));
+  return bytes;
+}
+
+// Writers that count more bytes than the file holds: the records still
+// close with the end record, so the picture is whole.
+TEST(MetafileHeader, RecordsClosedByTheEndRecordBeforeTheSizeGivenArePlayed) {
+  struct Case {
+    const char* name;
+    Bytes file;
+  };
+  const std::vector<Case> cases = {
+      {"placeable: the size counts the 22-byte placeable header too",
+       Oversized(Drawing().Placeable({0, 0, 100, 100}, 96), 22 + 6, 11)},
+      {"standard: the size is 100 bytes larger",
+       Oversized(WmfBuilder().SetWindowExt(100, 100).Rectangle({10, 10, 20, 20}).Standard(), 6,
+                 50)},
+      {"enhanced: the total is 16 bytes larger",
+       Oversized(EmfDrawing().Bytes(Device100Dpi({0, 0, 2540, 2540})), 48, 16)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(Played(c.file).log,
+              std::vector<std::string>{"path 20,20 40,40 pen 000000/1 brush ffffff"});
+  }
+}
+
 struct RefusalCase {
   const char* name;
   Bytes bytes;
@@ -166,6 +198,10 @@ TEST(MetafileHeader, RefusesBrokenHeadersAsCutShortOrInvalid) {
        Kind::Truncated},
       {"placeable: size field larger than the file", Cut(placeable, placeable.size() - 2),
        Kind::Truncated},
+      {"placeable: size larger than the file, the records broken off before the end record",
+       Cut(Oversized(placeable, 22 + 6, 11), placeable.size() - 6), Kind::Truncated},
+      {"enhanced: total larger than the file, the records broken off before the end record",
+       Cut(Oversized(emf, 48, 16), emf.size() - 20), Kind::Truncated},
       {"standard: size field smaller than the header", Patched(standard, 6, {4, 0, 0, 0}),
        Kind::Invalid},
       {"enhanced: wrong signature", Patched(emf, 40, {'X'}), Kind::Invalid},
