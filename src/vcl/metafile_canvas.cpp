@@ -207,6 +207,10 @@ double MetafileCanvas::DrawText(const metafile::TextRun& run) {
     return length;
 
   painter_.save();
+  // The run fills its own background below; the painter's mode is the one
+  // the last figure was drawn in, and would add a box of that figure's
+  // background behind text that has none.
+  painter_.setBackgroundMode(Qt::TransparentMode);
   if (!run.clipBox.Empty()) painter_.setClipPath(ToPainterPath(run.clipBox), Qt::IntersectClip);
   if (!run.opaqueBox.Empty())
     painter_.fillPath(ToPainterPath(run.opaqueBox), ToQColor(run.background.color));

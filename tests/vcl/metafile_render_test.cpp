@@ -545,6 +545,26 @@ TEST(MetafileRender, TextLandsInItsBoxInTheTextColour) {
   }
 }
 
+// Each text run has the background mode in force for it, whatever mode the
+// figure before it was drawn in.
+TEST(MetafileRender, TextInTransparentModeAfterAnOpaqueFigureHasNoBox) {
+  const QImage image = Wmf([](WmfBuilder& b) {
+    NoPenSolidBrush(b, kBlueRef);
+    b.SetBkColor(kGreenRef).Rectangle({0, 0, 100, 100});
+    b.CreateFontIndirect(-40, 700, false, "Liberation Sans").SelectObject(2);
+    b.SetBkMode(kTransparent).SetTextColor(kRedRef).TextOut({10, 10}, "HH");
+  })();
+  // The letters' cell runs from y = 20 down past the baseline near y = 92;
+  // capitals leave its top and its bottom bare.
+  EXPECT_EQ(Hex(At(image, 40, 24)), Hex(kBlue));
+  EXPECT_EQ(Hex(At(image, 40, 104)), Hex(kBlue));
+  int inked = 0;
+  for (int y = 20; y < 110; ++y) {
+    for (int x = 20; x < 150; ++x) inked += At(image, x, y) == kRed ? 1 : 0;
+  }
+  EXPECT_GT(inked, 100);
+}
+
 // How loading `path` into `picture` fails: the error's class and message;
 // empty when it loads.
 std::string LoadFailure(vcl::TPicture& picture, const std::string& path) {
