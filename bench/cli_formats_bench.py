@@ -1,0 +1,102 @@
+#!/usr/bin/python3
+"""Times bmp2hex's output formats, PNG input and batches on generated pictures
+of random pixels. Run it with Debian's python3 (python3-pil, python3-numpy).
+
+  formats  each of listing, c and raw at 4096 x 4096 against cp of a file of
+           the same output (onto an existing file, as bmp2hex replaces one)
+  png      the same 4096 x 4096 picture read as PNG and as BMP (raw output)
+  batch    20 pictures of 1024 x 1024 into a folder, with -j 1 and -j 2
+
+usage: bench/cli_formats_bench.py [--bmp2hex build/bin/bmp2hex] [--runs 9] [--only formats png batch]
+"""
+import argparse
+import os
+import shutil
+import statistics
+import subprocess
+import tempfile
+import time
+
+import numpy as np
+from PIL import Image
+
+HERE = os.path.dirname(os.path.abspath(__file__))
+
+
+def median_seconds(command, runs):
+    times = []
+    for _ in range(runs):
+        start = time.perf_counter()
+        subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
+        times.append(time.perf_counter() - start)
+    return statistics.median(times)
+
+
+def noise(path, side, seed):
+    random = np.random.default_rng(seed)
+    Image.fromarray(random.integers(0, 256, (side, side, 3), dtype=np.uint8)).save(path)
+
+
+def formats(args, work):
+    picture = os.path.join(work, "noise4096.bmp")
+    noise(picture, 4096, 4096)
+    print("| format | output | bmp2hex -f F -o FILE | cp of the output | bmp2hex / cp |")
+    print("|---|---|---|---|---|")
+    for name in ("listing", "c", "raw"):
+        output = os.path.join(work, "out." + name)
+        copy = os.path.join(work, "copy." + name)
+        ours = median_seconds([args.bmp2hex, "-f", name, "-o", output, picture], args.runs)
+        shutil.copyfile(output, copy)
+        cp = median_seconds(["cp", output, copy], args.runs)
+        print("| %s | %.1f MB | %.3f s | %.3f s | %.2fx |" % (
+            name, os.path.getsize(output) / 1e6, ours, cp, ours / cp))
+
+
+def png(args, work):
+    bmp = os.path.join(work, "noise4096.bmp")
+    noise(bmp, 4096, 4096)
+    png_file = os.path.join(work, "noise4096.png")
+    Image.open(bmp).save(png_file, compress_level=6)
+    out = os.path.join(work, "out.bin")
+    print("| input | file | bmp2hex -f raw -o FILE |")
+    print("|---|---|---|")
+    for path in (bmp, png_file):
+        seconds = median_seconds([args.bmp2hex, "-f", "raw", "-o", out, path], args.runs)
+        print("| %s | %.1f MB | %.3f s |" % (os.path.splitext(path)[1][1:].upper(),
+                                               os.path.getsize(path) / 1e6, seconds))
+
+
+def batch(args, work):
+    pictures = []
+    for i in range(20):
+        path = os.path.join(work, "p%02d.bmp" % i)
+        noise(path, 1024, i)
+        pictures.append(path)
+    out = os.path.join(work, "out")
+    print("| batch of 20 x 1024 x 1024 | listing | c | raw |")
+    print("|---|---|---|---|")
+    for jobs in ("1", "2"):
+        row = []
+        for name in ("listing", "c", "raw"):
+            row.append(median_seconds(
+                [args.bmp2hex, "-j", jobs, "-f", name, "-d", out] + pictures, args.runs))
+        print("| -j %s | %.3f s | %.3f s | %.3f s |" % (jobs, *row))
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--bmp2hex", default=os.path.join(HERE, "..", "build", "bin", "bmp2hex"))
+    parser.add_argument("--runs", type=int, default=9)
+    parser.add_argument("--only", nargs="+", default=["formats", "png", "batch"])
+    args = parser.parse_args()
+    work = tempfile.mkdtemp(prefix="bmp2hex-bench-")
+    try:
+        for name in args.only:
+            {"formats": formats, "png": png, "batch": batch}[name](args, work)
+            print()
+    finally:
+        shutil.rmtree(work)
+
+
+if __name__ == "__main__":
+    main()
