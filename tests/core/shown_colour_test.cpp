@@ -4,6 +4,7 @@
 
 #include <vector>
 
+#include "core/composite.h"
 #include "core/dither.h"
 #include "core/pack_pixel.h"
 
@@ -80,6 +81,17 @@ TEST(FloydSteinberg, AShownLevelStaysAndOtherGreysKeepTheirMean) {
 
 TEST(FloydSteinberg, UnknownLayoutPacksToZero) {
   for (const std::uint8_t byte : DitherFlat(0, 3, 2, {0xFF, 0xFF, 0xFF})) EXPECT_EQ(byte, 0);
+}
+
+TEST(CompositeRow, OpaqueStaysTransparentTakesTheBackgroundAndHalfMixes) {
+  const std::uint8_t row[] = {10, 20, 30, 40, 200, 120, 0, 0, 255, 255, 255, 255};
+  const std::uint8_t alpha[] = {255, 128, 0, 1};
+  std::uint8_t out[12] = {};
+  core::CompositeRow(row, alpha, 4, {0x00, 0x80, 0xFF}, out);
+  // (40 * 128 + 0 * 127) / 255 = 20.08; (200 * 128 + 128 * 127) / 255 = 164.15;
+  // (120 * 128 + 255 * 127) / 255 = 187.24; 255 * 1 + 0 * 254 = 1.
+  const std::uint8_t expected[] = {10, 20, 30, 20, 164, 187, 0, 0x80, 0xFF, 1, 128, 255};
+  EXPECT_TRUE(std::equal(std::begin(out), std::end(out), std::begin(expected)));
 }
 
 }  // namespace
