@@ -1,5 +1,6 @@
-// libFuzzer entry for the BMP decoder: any input must either decode into a
-// picture whose every row can be read in full, or be refused with a
+// libFuzzer entry for the BMP decoder, and through it the PNG, JPEG, 64-bit
+// and Huffman paths: any input must either decode into a picture whose every
+// row (and opacity row) can be read in full, or be refused with a
 // DecodeError. Anything else (a crash, a sanitizer report, another exception,
 // an allocation past libFuzzer's limit) is a finding.
 
@@ -20,12 +21,19 @@ constexpr bmp::DecodeLimits kFuzzLimits{std::uint64_t{1} << 16};
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   try {
-    const bmp::Image image = bmp::Decode(std::vector<std::uint8_t>(data, data + size), kFuzzLimits);
+    // Opacity is kept for half the inputs, so both ways through every
+    // decoder are taken.
+    const bmp::Alpha alpha = size % 2 == 0 ? bmp::Alpha::Drop : bmp::Alpha::Keep;
+    const bmp::Image image =
+        bmp::Decode(std::vector<std::uint8_t>(data, data + size), kFuzzLimits, alpha);
     // Read every byte a listing reads, so a row outside the storage shows.
     unsigned sum = 0;
     for (std::int32_t y = 0; y < image.Height(); ++y) {
       const std::uint8_t* row = image.ScanLine(y);
       for (std::int32_t x = 0; x < image.Width() * 3; ++x) sum += row[x];
+      if (image.HasAlpha()) {
+        for (std::int32_t x = 0; x < image.Width(); ++x) sum += image.AlphaLine(y)[x];
+      }
     }
     volatile unsigned observed = sum;
     static_cast<void>(observed);

@@ -15,7 +15,7 @@ cd "$(dirname "$0")/.."
 
 # What building and running need; the tests also need the sanitizer and fuzzer
 # runtime, a virtual X server and a keyboard driver for the end-to-end test.
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev fonts-liberation2)
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libpng-dev libjpeg62-turbo-dev fonts-liberation2)
 if [ "$mode" = test ]; then
   packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev xvfb xauth xdotool x11-apps)
 else

@@ -1,31 +1,91 @@
 #include "bmp/bmp_decoder.h"
 
 #include <span>
+#include <string>
 #include <utility>
 
 #include "bmp/bmp_header.h"
+#include "bmp/huffman1d.h"
 #include "bmp/image_builder.h"
 #include "bmp/palette.h"
+#include "bmp/png_jpeg.h"
 #include "bmp/rle.h"
 #include "bmp/uncompressed_rows.h"
 
 namespace bmp {
+namespace {
 
-Image Decode(std::vector<std::uint8_t> file, const DecodeLimits& limits) {
+// Whether the decoded picture will carry opacity.
+bool CarriesAlpha(const PictureFormat& format) {
+  switch (format.encoding) {
+    case Encoding::Masked: return format.masks.alpha != 0;
+    case Encoding::Rgba64: return true;
+    case Encoding::Indexed:
+    case Encoding::Bgr24:
+    case Encoding::Rle8:
+    case Encoding::Rle4:
+    case Encoding::Rle24:
+    case Encoding::Huffman1D:
+    case Encoding::Png:
+    case Encoding::Jpeg: return false;
+  }
+  return false;
+}
+
+// An embedded PNG or JPEG must be the picture the header describes.
+Image CheckEmbeddedSize(Image image, const PictureFormat& format, const char* kind) {
+  if (image.Width() != format.width || image.Height() != format.height) {
+    throw DecodeError(DecodeError::Kind::Malformed,
+                      std::string("the embedded ") + kind + " picture is " +
+                          std::to_string(image.Width()) + " x " + std::to_string(image.Height()) +
+                          " pixels, but the bitmap header says " + std::to_string(format.width) +
+                          " x " + std::to_string(format.height));
+  }
+  return image;
+}
+
+}  // namespace
+
+Image Decode(std::vector<std::uint8_t> file, const DecodeLimits& limits, Alpha alpha) {
   if (file.empty()) return Image{};
   const PictureFormat format = ReadPictureFormat(file, limits);
-  if (format.encoding == Encoding::Bgr24) return AdoptBgr24Rows(std::move(file), format);
+  const std::span<const std::uint8_t> bytes(file);
+  const std::span<const std::uint8_t> pixels = bytes.subspan(format.pixelOffset);
+  switch (format.encoding) {
+    case Encoding::Bgr24: return AdoptBgr24Rows(std::move(file), format);
+    case Encoding::Png: return CheckEmbeddedSize(DecodePng(pixels, limits, alpha), format, "PNG");
+    case Encoding::Jpeg: return CheckEmbeddedSize(DecodeJpeg(pixels, limits), format, "JPEG");
+    case Encoding::Indexed:
+    case Encoding::Masked:
+    case Encoding::Rgba64:
+    case Encoding::Rle8:
+    case Encoding::Rle4:
+    case Encoding::Rle24:
+    case Encoding::Huffman1D: break;
+  }
 
   // Everything else is converted into storage of its own, the one allocation
-  // the decoder makes; the file's bytes are released on return.
+  // the decoder makes besides the opacity asked for; the file's bytes are
+  // released on return.
   Image image = ImageBuilder::Blank(format.width, format.height);
-  const std::span<const std::uint8_t> bytes(file);
+  if (alpha == Alpha::Keep && CarriesAlpha(format)) ImageBuilder::AddAlpha(image);
   switch (format.encoding) {
     case Encoding::Indexed:
       DecodeIndexedRows(bytes, format, Palette::Read(bytes, format.palette), image);
       break;
     case Encoding::Masked: DecodeMaskedRows(bytes, format, image); break;
-    default: DecodeRle(bytes, format, Palette::Read(bytes, format.palette), image); break;
+    case Encoding::Rgba64: DecodeRgba64Rows(bytes, format, image); break;
+    case Encoding::Rle8:
+    case Encoding::Rle4:
+    case Encoding::Rle24:
+      DecodeRle(pixels, format, Palette::Read(bytes, format.palette), image);
+      break;
+    case Encoding::Huffman1D:
+      DecodeHuffman1D(pixels, format, Palette::Read(bytes, format.palette), image);
+      break;
+    case Encoding::Bgr24:
+    case Encoding::Png:
+    case Encoding::Jpeg: break;  // returned above
   }
   return image;
 }

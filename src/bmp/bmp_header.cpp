@@ -1,11 +1,13 @@
 #include "bmp/bmp_header.h"
 
 #include <algorithm>
+#include <bit>
 #include <limits>
 #include <string>
 
 #include "bmp/bitfields.h"
 #include "bmp/byte_reader.h"
+#include "bmp/picture_size.h"
 #include "bmp/size_math.h"
 
 namespace bmp {
@@ -61,7 +63,34 @@ struct InfoHeader {
 // Bit-field compressions give their channels by masks, inside the larger
 // headers or after the 40-byte one.
 bool CarriesMasks(Compression compression) {
-  return compression == Compression::Bitfields || compression == Compression::AlphaBitfields;
+  switch (compression) {
+    case Compression::Bitfields:
+    case Compression::AlphaBitfields: return true;
+    case Compression::None:
+    case Compression::Rle8:
+    case Compression::Rle4:
+    case Compression::Rle24:
+    case Compression::Huffman1D:
+    case Compression::Jpeg:
+    case Compression::Png:
+    case Compression::Cmyk:
+    case Compression::Unknown: return false;
+  }
+  return false;
+}
+
+// Headers of 56 bytes and more hold an alpha mask after the colour masks.
+bool HoldsAlphaMask(HeaderKind kind) {
+  switch (kind) {
+    case HeaderKind::InfoV3:
+    case HeaderKind::InfoV4:
+    case HeaderKind::InfoV5: return true;
+    case HeaderKind::Os2Core:
+    case HeaderKind::Os2V2:
+    case HeaderKind::Info:
+    case HeaderKind::InfoV2: return false;
+  }
+  return false;
 }
 
 [[noreturn]] void Fail(Kind kind, const std::string& reason) { throw DecodeError(kind, reason); }
@@ -111,13 +140,14 @@ Compression ClassifyCompression(HeaderKind kind, std::uint32_t code) {
 }
 
 // Reads the bitmap header that follows the file header, and the bit masks
-// that follow a 40-byte header.
-InfoHeader ReadInfoHeader(std::span<const std::uint8_t> file) {
+// that follow a 40-byte header. `file` holds the first bytes of a file of
+// `fileSize` bytes, all of them up to kHeadBytes.
+InfoHeader ReadInfoHeader(std::span<const std::uint8_t> file, std::uint64_t fileSize) {
   InfoHeader info;
   ByteReader sizeField(file.subspan(kFileHeaderSize), "the size field of the bitmap header");
   info.size = sizeField.U32();
   info.kind = KindOfHeader(info.size);
-  if (file.size() - kFileHeaderSize < info.size) {
+  if (fileSize - kFileHeaderSize < info.size) {
     Fail(Kind::Truncated, "the file ends inside its " + Number(info.size) + "-byte bitmap header");
   }
   const std::uint8_t* header = file.data() + kFileHeaderSize;
@@ -144,51 +174,74 @@ InfoHeader ReadInfoHeader(std::span<const std::uint8_t> file) {
 
   const bool hasMasks = CarriesMasks(info.compression);
   if (hasMasks && info.kind == HeaderKind::Info) {
-    const std::size_t maskBytes = info.compression == Compression::AlphaBitfields ? 16 : 12;
+    const bool withAlpha = info.compression == Compression::AlphaBitfields;
+    const std::size_t maskBytes = withAlpha ? 16 : 12;
     ByteReader masks(file.subspan(info.end), "the bit masks after the bitmap header");
     const std::uint8_t* fields = masks.Take(maskBytes);
-    info.masks = {LoadU32(fields), LoadU32(fields + 4), LoadU32(fields + 8)};
+    info.masks = {LoadU32(fields), LoadU32(fields + 4), LoadU32(fields + 8),
+                  withAlpha ? LoadU32(fields + 12) : 0};
     info.end += maskBytes;
   } else if (hasMasks) {
-    info.masks = {field32(40), field32(44), field32(48)};
+    info.masks = {field32(40), field32(44), field32(48),
+                  HoldsAlphaMask(info.kind) ? field32(52) : 0};
   }
   return info;
 }
 
+// A PNG or JPEG inside the file gives its own depth; the header's bit count
+// means nothing then.
+bool EmbedsAPicture(Compression compression) {
+  return compression == Compression::Png || compression == Compression::Jpeg;
+}
+
+// Refuses what no pixel decoder reads; the rest is checked by EncodingOf.
 void CheckCompression(const InfoHeader& info) {
   switch (info.compression) {
-    case Compression::Jpeg: Fail(Kind::Unsupported, "JPEG inside a BMP is not supported");
-    case Compression::Png: Fail(Kind::Unsupported, "PNG inside a BMP is not supported");
-    case Compression::Huffman1D:
-      Fail(Kind::Unsupported, "Huffman-compressed OS/2 bitmaps are not supported");
     case Compression::Cmyk: Fail(Kind::Unsupported, "CMYK bitmaps are not supported");
     case Compression::Unknown:
       Fail(Kind::Malformed, "compression type " + Number(info.compressionCode) + " is unknown");
-    default: break;
+    case Compression::None:
+    case Compression::Rle8:
+    case Compression::Rle4:
+    case Compression::Rle24:
+    case Compression::Bitfields:
+    case Compression::AlphaBitfields:
+    case Compression::Huffman1D:
+    case Compression::Jpeg:
+    case Compression::Png: return;
   }
+  Fail(Kind::Unsupported, "compression type " + Number(info.compressionCode) + " is not supported");
 }
 
-void CheckBitCount(std::uint16_t bitCount) {
+Encoding UncompressedEncoding(std::uint16_t bitCount) {
   switch (bitCount) {
     case 1:
     case 2:
     case 4:
-    case 8:
+    case 8: return Encoding::Indexed;
     case 16:
-    case 24:
-    case 32: return;
-    case 64: Fail(Kind::Unsupported, "64-bit pictures are not supported");
+    case 32: return Encoding::Masked;
+    case 24: return Encoding::Bgr24;
+    case 64: return Encoding::Rgba64;
     default: Fail(Kind::Malformed, Number(bitCount) + " bits per pixel is no BMP pixel depth");
   }
 }
 
 const char* CompressionName(Compression compression) {
   switch (compression) {
+    case Compression::None: return "no";
     case Compression::Rle8: return "RLE8";
     case Compression::Rle4: return "RLE4";
     case Compression::Rle24: return "RLE24";
-    default: return "bit-field";
+    case Compression::Bitfields:
+    case Compression::AlphaBitfields: return "bit-field";
+    case Compression::Huffman1D: return "Huffman 1D";
+    case Compression::Jpeg: return "JPEG";
+    case Compression::Png: return "PNG";
+    case Compression::Cmyk: return "CMYK";
+    case Compression::Unknown: return "unknown";
   }
+  return "unknown";
 }
 
 Encoding EncodingOf(const InfoHeader& info) {
@@ -200,6 +253,7 @@ Encoding EncodingOf(const InfoHeader& info) {
     }
   };
   switch (info.compression) {
+    case Compression::None: return UncompressedEncoding(bits);
     case Compression::Rle8: require(bits == 8, "8"); return Encoding::Rle8;
     case Compression::Rle4: require(bits == 4, "4"); return Encoding::Rle4;
     case Compression::Rle24: require(bits == 24, "24"); return Encoding::Rle24;
@@ -207,10 +261,25 @@ Encoding EncodingOf(const InfoHeader& info) {
     case Compression::AlphaBitfields:
       require(bits == 16 || bits == 32, "16 or 32");
       return Encoding::Masked;
-    default: break;
+    case Compression::Huffman1D: require(bits == 1, "1"); return Encoding::Huffman1D;
+    case Compression::Jpeg: return Encoding::Jpeg;
+    case Compression::Png: return Encoding::Png;
+    case Compression::Cmyk:
+    case Compression::Unknown: break;
   }
-  if (bits <= 8) return Encoding::Indexed;
-  return bits == 24 ? Encoding::Bgr24 : Encoding::Masked;
+  Fail(Kind::Unsupported,
+       std::string(CompressionName(info.compression)) + " compression is not supported");
+}
+
+// An alpha mask is used when it is one run of bits beside the colours;
+// anything else is taken for a field the writer did not mean as alpha.
+std::uint32_t UsableAlphaMask(const BitMasks& masks, std::uint16_t bitCount) {
+  const std::uint32_t alpha = masks.alpha;
+  const std::uint32_t pixelBits = bitCount >= 32 ? 0xFFFFFFFFu : (std::uint32_t{1} << bitCount) - 1;
+  if (alpha == 0 || (alpha & ~pixelBits) != 0) return 0;
+  if ((alpha & (masks.red | masks.green | masks.blue)) != 0) return 0;
+  const std::uint32_t run = alpha >> std::countr_zero(alpha);
+  return (run & (run + 1)) == 0 ? alpha : 0;
 }
 
 void CheckDimensions(const InfoHeader& info, const DecodeLimits& limits) {
@@ -224,13 +293,8 @@ void CheckDimensions(const InfoHeader& info, const DecodeLimits& limits) {
          "the picture's height " + std::to_string(info.height) + " has no positive counterpart");
   }
   const std::int64_t height = info.height;
-  const std::uint64_t rows = static_cast<std::uint64_t>(height < 0 ? -height : height);
-  const std::uint64_t pixels = static_cast<std::uint64_t>(info.width) * rows;
-  if (pixels > limits.maxPixels) {
-    Fail(Kind::TooLarge, "the picture is " + std::to_string(info.width) + " x " + Number(rows) +
-                             " pixels, more than the " + Number(limits.maxPixels) +
-                             " pixels this program accepts");
-  }
+  CheckPictureSize(static_cast<std::uint64_t>(info.width),
+                   static_cast<std::uint64_t>(height < 0 ? -height : height), limits);
 }
 
 // The palette entries that the header announces, used or not; they occupy
@@ -246,7 +310,7 @@ std::uint64_t DeclaredPaletteEntries(const InfoHeader& info) {
 // believed when it points past the headers and not past the end of the file
 // (at the end, the pixels are all missing, which the decoders then report);
 // otherwise the pixels are taken to follow the palette the header announces.
-void LocatePaletteAndPixels(std::span<const std::uint8_t> file, const InfoHeader& info,
+void LocatePaletteAndPixels(std::uint64_t fileSize, const InfoHeader& info,
                             std::uint32_t pixelOffset, PictureFormat& format) {
   PaletteLayout& palette = format.palette;
   palette.offset = info.end;
@@ -255,13 +319,14 @@ void LocatePaletteAndPixels(std::span<const std::uint8_t> file, const InfoHeader
   const std::uint64_t addressable = info.bitCount <= 8 ? std::uint64_t{1} << info.bitCount : 0;
   std::uint64_t entries = std::min(declared, addressable);
 
-  if (pixelOffset >= info.end && pixelOffset <= file.size()) {
+  const auto paletteBytes = CheckedMul(declared, palette.entrySize);
+  const auto start = paletteBytes ? CheckedAdd(info.end, *paletteBytes) : std::nullopt;
+  format.pixelsAfterPalette = start.value_or(std::numeric_limits<std::uint64_t>::max());
+  if (pixelOffset >= info.end && pixelOffset <= fileSize) {
     format.pixelOffset = pixelOffset;
     entries = std::min<std::uint64_t>(entries, (pixelOffset - info.end) / palette.entrySize);
   } else {
-    const auto paletteBytes = CheckedMul(declared, palette.entrySize);
-    const auto start = paletteBytes ? CheckedAdd(info.end, *paletteBytes) : std::nullopt;
-    if (!start || *start > file.size()) {
+    if (!start || *start > fileSize) {
       Fail(Kind::Truncated, "the file ends inside the palette of " + Number(declared) +
                                 " colours (and the pixel offset " + Number(pixelOffset) +
                                 " does not point past the headers into the file)");
@@ -273,7 +338,7 @@ void LocatePaletteAndPixels(std::span<const std::uint8_t> file, const InfoHeader
 
 // For uncompressed pictures: every row the picture needs must be in the file.
 // The padding after the last row may be missing, since nothing reads it.
-void CheckRowsPresent(std::span<const std::uint8_t> file, PictureFormat& format) {
+void CheckRowsPresent(std::uint64_t fileSize, PictureFormat& format) {
   const std::uint64_t rowBits = static_cast<std::uint64_t>(format.width) * format.bitCount;
   const std::uint64_t rowBytes = (rowBits + 7) / 8;
   const std::uint64_t stride = (rowBits + 31) / 32 * 4;
@@ -283,7 +348,7 @@ void CheckRowsPresent(std::span<const std::uint8_t> file, PictureFormat& format)
   if (!needed) {
     Fail(Kind::TooLarge, "the picture's rows would take more bytes than a file can hold");
   }
-  const std::uint64_t available = file.size() - format.pixelOffset;
+  const std::uint64_t available = fileSize - format.pixelOffset;
   if (*needed > available) {
     const std::uint64_t present = available < rowBytes ? 0 : (available - rowBytes) / stride + 1;
     Fail(Kind::Truncated, "the file is " + Number(*needed - available) + " bytes short: " +
@@ -294,7 +359,41 @@ void CheckRowsPresent(std::span<const std::uint8_t> file, PictureFormat& format)
 
 }  // namespace
 
+bool IsCompressed(Encoding encoding) {
+  switch (encoding) {
+    case Encoding::Indexed:
+    case Encoding::Bgr24:
+    case Encoding::Masked:
+    case Encoding::Rgba64: return false;
+    case Encoding::Rle8:
+    case Encoding::Rle4:
+    case Encoding::Rle24:
+    case Encoding::Huffman1D:
+    case Encoding::Png:
+    case Encoding::Jpeg: return true;
+  }
+  return true;
+}
+
 PictureFormat ReadPictureFormat(std::span<const std::uint8_t> file, const DecodeLimits& limits) {
+  return ReadPictureFormat(file, file.size(), limits);
+}
+
+std::uint64_t UsablePixelBytes(const PictureFormat& format, std::uint64_t fileSize) {
+  const std::uint64_t rows = static_cast<std::uint64_t>(format.height);
+  if (!IsCompressed(format.encoding)) {
+    const std::uint64_t rowBytes =
+        (static_cast<std::uint64_t>(format.width) * format.bitCount + 7) / 8;
+    return format.stride * (rows - 1) + rowBytes;
+  }
+  const std::uint64_t cap =
+      MaxInputBytes(DecodeLimits{static_cast<std::uint64_t>(format.width) * rows});
+  return std::min(fileSize - format.pixelOffset, cap);
+}
+
+PictureFormat ReadPictureFormat(std::span<const std::uint8_t> head, std::uint64_t fileSize,
+                                const DecodeLimits& limits) {
+  const std::span<const std::uint8_t> file = head;
   ByteReader fileHeader(file, "its 14-byte file header");
   if (file.size() < 2 || file[0] != 'B' || file[1] != 'M') {
     Fail(Kind::Malformed, "this is not a BMP file: it does not start with \"BM\"");
@@ -302,12 +401,12 @@ PictureFormat ReadPictureFormat(std::span<const std::uint8_t> file, const Decode
   const std::uint8_t* fields = fileHeader.Take(kFileHeaderSize);
   const std::uint32_t pixelOffset = LoadU32(fields + 10);  // the file size at 2 is not trusted
 
-  const InfoHeader info = ReadInfoHeader(file);
+  const InfoHeader info = ReadInfoHeader(file, fileSize);
   if (info.planes != 1) {
     Fail(Kind::Malformed, "the bitmap header gives " + Number(info.planes) + " planes, not 1");
   }
   CheckCompression(info);
-  CheckBitCount(info.bitCount);
+  if (!EmbedsAPicture(info.compression)) UncompressedEncoding(info.bitCount);
 
   PictureFormat format;
   format.bitCount = info.bitCount;
@@ -316,19 +415,24 @@ PictureFormat ReadPictureFormat(std::span<const std::uint8_t> file, const Decode
   format.width = info.width;
   format.order = info.height < 0 ? RowOrder::TopDown : RowOrder::BottomUp;
   format.height = info.height < 0 ? -info.height : info.height;
-  const bool compressed = format.encoding == Encoding::Rle8 || format.encoding == Encoding::Rle4 ||
-                          format.encoding == Encoding::Rle24;
-  if (compressed && format.order == RowOrder::TopDown) {
-    Fail(Kind::Malformed, "the picture is RLE-compressed but stored top-down, which RLE forbids");
+  const bool compressed = IsCompressed(format.encoding);
+  const bool rowCoded = compressed && !EmbedsAPicture(info.compression);
+  if (rowCoded && format.order == RowOrder::TopDown) {
+    Fail(Kind::Malformed, info.compression == Compression::Huffman1D
+                              ? "the picture is Huffman-coded but stored top-down, which the "
+                                "coding forbids"
+                              : "the picture is RLE-compressed but stored top-down, which RLE "
+                                "forbids");
   }
 
   if (format.encoding == Encoding::Masked) {
     format.masks = CarriesMasks(info.compression) ? info.masks : DefaultMasks(info.bitCount);
     CheckBitMasks(format.masks, info.bitCount);
+    format.masks.alpha = UsableAlphaMask(format.masks, info.bitCount);
   }
 
-  LocatePaletteAndPixels(file, info, pixelOffset, format);
-  if (!compressed) CheckRowsPresent(file, format);
+  LocatePaletteAndPixels(fileSize, info, pixelOffset, format);
+  if (!compressed) CheckRowsPresent(fileSize, format);
   return format;
 }
 

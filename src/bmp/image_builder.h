@@ -38,6 +38,18 @@ class ImageBuilder {
     return image;
   }
 
+  // Gives `image` an opacity plane, every pixel opaque until a decoder
+  // writes it.
+  static void AddAlpha(Image& image) {
+    image.alpha_.assign(
+        static_cast<std::size_t>(image.width_) * static_cast<std::size_t>(image.height_), 0xFF);
+  }
+
+  static std::uint8_t* AlphaRow(Image& image, std::int32_t row) {
+    return image.alpha_.data() +
+           static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width_);
+  }
+
   static std::uint8_t* Row(Image& image, std::int32_t row) {
     return image.storage_.data() + static_cast<std::ptrdiff_t>(image.firstRow_) +
            static_cast<std::ptrdiff_t>(row) * image.stride_;

@@ -1,5 +1,6 @@
 #include "bmp/rle.h"
 
+#include <algorithm>
 #include <cstring>
 #include <string>
 
@@ -35,16 +36,19 @@ class RleCursor {
   RleCursor(Image& image, std::int32_t width, std::int32_t height)
       : image_(image), width_(width), height_(height) {}
 
-  // Where the next `count` pixels go; they must fit in the current row.
-  std::uint8_t* Claim(std::int32_t count) {
+  // Where the next `count` pixels go, and how many of them fit in the row.
+  // Encoders pad rows to whole bytes or words with runs past the right edge,
+  // so the pixels past it are dropped; the row goes on until its end of line.
+  struct Claimed {
+    std::uint8_t* out;
+    std::int32_t kept;
+  };
+  Claimed Claim(std::int32_t count) {
     if (y_ >= height_) Fail(Kind::Malformed, "the RLE data runs past the end of the picture");
-    if (count > width_ - x_) {
-      Fail(Kind::Malformed, "an RLE run of " + std::to_string(count) + " pixels at column " +
-                                std::to_string(x_ + 1) + " runs past the end of " + Row());
-    }
+    const std::int32_t kept = std::min(count, width_ - x_);
     std::uint8_t* out = ImageBuilder::Row(image_, height_ - 1 - y_) + std::ptrdiff_t{x_} * 3;
-    x_ += count;
-    return out;
+    x_ += kept;
+    return {out, kept};
   }
 
   void EndOfLine() {
@@ -90,7 +94,8 @@ class RleCursor {
 // The three encodings differ only in how a run's value and an absolute run's
 // pixels are stored.
 
-// RLE8: one palette index per byte.
+// RLE8: one palette index per byte. Fill and Copy set the first `count`
+// pixels of a run, which may be fewer than the run holds.
 struct Rle8Pixels {
   const Palette& palette;
 
@@ -158,8 +163,8 @@ void DecodeStream(ByteReader& stream, const Pixels& pixels, RleCursor& cursor) {
     const std::uint8_t count = stream.U8();
     if (count != 0) {
       require(Pixels::kValueBytes);
-      std::uint8_t* out = cursor.Claim(count);
-      pixels.Fill(out, count, stream.Take(Pixels::kValueBytes));
+      const auto [out, kept] = cursor.Claim(count);
+      pixels.Fill(out, kept, stream.Take(Pixels::kValueBytes));
       continue;
     }
     const std::uint8_t code = stream.U8();
@@ -177,8 +182,8 @@ void DecodeStream(ByteReader& stream, const Pixels& pixels, RleCursor& cursor) {
         const std::size_t bytes = Pixels::AbsoluteBytes(code);
         const std::size_t padded = bytes + bytes % 2;  // absolute runs end on a 16-bit boundary
         require(padded);
-        std::uint8_t* out = cursor.Claim(code);
-        pixels.Copy(out, code, stream.Take(padded));
+        const auto [out, kept] = cursor.Claim(code);
+        pixels.Copy(out, kept, stream.Take(padded));
         break;
       }
     }
@@ -187,15 +192,23 @@ void DecodeStream(ByteReader& stream, const Pixels& pixels, RleCursor& cursor) {
 
 }  // namespace
 
-void DecodeRle(std::span<const std::uint8_t> file, const PictureFormat& format,
+void DecodeRle(std::span<const std::uint8_t> data, const PictureFormat& format,
                const Palette& palette, Image& image) {
-  ByteReader stream(file.subspan(format.pixelOffset), "the RLE data");
+  ByteReader stream(data, "the RLE data");
   RleCursor cursor(image, format.width, format.height);
   switch (format.encoding) {
     case Encoding::Rle8: return DecodeStream(stream, Rle8Pixels{palette}, cursor);
     case Encoding::Rle4: return DecodeStream(stream, Rle4Pixels{palette}, cursor);
-    default: return DecodeStream(stream, Rle24Pixels{}, cursor);
+    case Encoding::Rle24: return DecodeStream(stream, Rle24Pixels{}, cursor);
+    case Encoding::Indexed:
+    case Encoding::Bgr24:
+    case Encoding::Masked:
+    case Encoding::Rgba64:
+    case Encoding::Huffman1D:
+    case Encoding::Png:
+    case Encoding::Jpeg: break;
   }
+  throw DecodeError(Kind::Unsupported, "the pixel data is not RLE-compressed");
 }
 
 }  // namespace bmp

@@ -9,12 +9,13 @@
 
 namespace bmp {
 
-// Decodes the RLE8, RLE4 or RLE24 stream that starts at format.pixelOffset
-// into a blank (black) Image, so the pixels the stream skips stay black.
-// The stream is stored bottom row first. Throws DecodeError: Malformed for a
-// run, delta or end of line that leaves the picture, Truncated when the file
-// ends before the picture does.
-void DecodeRle(std::span<const std::uint8_t> file, const PictureFormat& format,
+// Decodes the RLE8, RLE4 or RLE24 stream `data` (the file from
+// format.pixelOffset on) into a blank (black) Image, so the pixels the
+// stream skips stay black. The stream is stored bottom row first. The pixels
+// of a run past the right edge are dropped. Throws DecodeError: Malformed
+// for a run, delta or end of line past the last row or a delta past the
+// right edge, Truncated when the file ends before the picture does.
+void DecodeRle(std::span<const std::uint8_t> data, const PictureFormat& format,
                const Palette& palette, Image& image);
 
 }  // namespace bmp

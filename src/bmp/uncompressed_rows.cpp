@@ -1,8 +1,11 @@
 #include "bmp/uncompressed_rows.h"
 
+#include <string>
+
 #include "bmp/bitfields.h"
 #include "bmp/byte_reader.h"
 #include "bmp/image_builder.h"
+#include "bmp/linear_light.h"
 #include "bmp/pixel_store.h"
 
 namespace bmp {
@@ -83,6 +86,21 @@ void UnpackMaskedRows(std::span<const std::uint8_t> file, const PictureFormat& f
   });
 }
 
+// The opacity of masked pixels, for a picture that keeps it.
+template <unsigned kBytes>
+void UnpackAlphaRows(std::span<const std::uint8_t> file, const PictureFormat& format,
+                     Image& image) {
+  const ChannelScale alpha(format.masks.alpha);
+  for (std::int32_t y = 0; y < format.height; ++y) {
+    const std::uint8_t* in = StoredRow(file, format, y);
+    std::uint8_t* out = ImageBuilder::AlphaRow(image, y);
+    for (std::int32_t x = 0; x < format.width; ++x) {
+      const std::uint32_t pixel = LoadPixel<kBytes>(in + static_cast<std::size_t>(x) * kBytes);
+      out[x] = alpha.HasTable() ? alpha.Lookup(pixel) : alpha.Compute(pixel);
+    }
+  }
+}
+
 // 32-bit pixels with blue, green and red in their first three bytes: the
 // fourth byte of each word is overwritten by the next pixel.
 void CopyBgrxRows(std::span<const std::uint8_t> file, const PictureFormat& format, Image& image) {
@@ -109,15 +127,53 @@ void DecodeIndexedRows(std::span<const std::uint8_t> file, const PictureFormat& 
     case 1: return ExpandIndexedRows<1>(file, format, palette, image);
     case 2: return ExpandIndexedRows<2>(file, format, palette, image);
     case 4: return ExpandIndexedRows<4>(file, format, palette, image);
-    default: return ExpandIndexedRows<8>(file, format, palette, image);
+    case 8: return ExpandIndexedRows<8>(file, format, palette, image);
+    default: break;
   }
+  throw DecodeError(DecodeError::Kind::Unsupported,
+                    std::to_string(format.bitCount) + "-bit palette pictures are not supported");
 }
 
 void DecodeMaskedRows(std::span<const std::uint8_t> file, const PictureFormat& format,
                       Image& image) {
-  if (IsBgrx32(format.masks, format.bitCount)) return CopyBgrxRows(file, format, image);
-  if (format.bitCount == 16) return UnpackMaskedRows<2>(file, format, image);
-  return UnpackMaskedRows<4>(file, format, image);
+  switch (format.bitCount) {
+    case 16: UnpackMaskedRows<2>(file, format, image); break;
+    case 32:
+      if (IsBgrx32(format.masks, format.bitCount)) {
+        CopyBgrxRows(file, format, image);
+      } else {
+        UnpackMaskedRows<4>(file, format, image);
+      }
+      break;
+    default:
+      throw DecodeError(DecodeError::Kind::Unsupported,
+                        std::to_string(format.bitCount) + "-bit masked pictures are not supported");
+  }
+  if (image.HasAlpha()) {
+    if (format.bitCount == 16) {
+      UnpackAlphaRows<2>(file, format, image);
+    } else {
+      UnpackAlphaRows<4>(file, format, image);
+    }
+  }
+}
+
+void DecodeRgba64Rows(std::span<const std::uint8_t> file, const PictureFormat& format,
+                      Image& image) {
+  const LinearToSrgb& curve = LinearToSrgb::Table();
+  ConvertRows(file, format, image, [&](const std::uint8_t* in, std::uint32_t x) {
+    const std::uint8_t* pixel = in + 8 * x;
+    return PixelWord(curve.Colour(LoadU16(pixel)), curve.Colour(LoadU16(pixel + 2)),
+                     curve.Colour(LoadU16(pixel + 4)));
+  });
+  if (!image.HasAlpha()) return;
+  for (std::int32_t y = 0; y < format.height; ++y) {
+    const std::uint8_t* in = StoredRow(file, format, y);
+    std::uint8_t* out = ImageBuilder::AlphaRow(image, y);
+    for (std::int32_t x = 0; x < format.width; ++x) {
+      out[x] = curve.Alpha(LoadU16(in + 8 * static_cast<std::size_t>(x) + 6));
+    }
+  }
 }
 
 }  // namespace bmp

@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "bmp/bmp_decoder.h"
-#include "bmp/file_bytes.h"
+#include "bmp/picture_input.h"
 #include "cli/c_symbol.h"
 #include "cli/formats.h"
 #include "cli/output.h"
@@ -68,7 +68,7 @@ std::vector<Conversion> PlanConversions(const Options& options) {
 PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // The picture is decoded in full before any output is opened, so a bad
   // picture never touches an earlier output.
-  const bmp::Image image = bmp::Decode(bmp::ReadFileBytes(conversion.input));
+  const bmp::Image image = bmp::DecodeBmpFile(conversion.input);
   const PictureSize size{image.Width(), image.Height()};
   if (size.width <= 0 || size.height <= 0) {
     if (recipe.format == Format::C) {

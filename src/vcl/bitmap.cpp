@@ -4,14 +4,19 @@
 #include <cstring>
 #include <vector>
 
+#include "bmp/file_bytes.h"
+#include "bmp/picture_input.h"
 #include "vcl/sysutils.h"
 
 namespace vcl {
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
-  std::vector<std::uint8_t> bytes = ReadBytes(fileName);
   try {
-    image_ = bmp::Decode(std::move(bytes));
+    // Only what the headers say the picture uses is read: a header that
+    // claims too large a picture is refused before the rest of the file.
+    image_ = bmp::DecodeBmpFile(fileName);
+  } catch (const bmp::FileReadError&) {
+    throw EFOpenError(Format("Cannot open file %s", fileName.c_str()));
   } catch (const bmp::DecodeError& error) {
     if (error.kind() == bmp::DecodeError::Kind::Truncated) throw EReadError("Stream read error");
     throw EInvalidGraphic("Bitmap image is not valid");

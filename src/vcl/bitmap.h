@@ -12,7 +12,8 @@ namespace vcl {
 // A BMP picture decoded by our own decoder, read as rows of 24-bit pixels.
 class TBitmap : public TGraphic {
  public:
-  // Reads and decodes the whole file. An empty file gives a 0 x 0 bitmap.
+  // Reads and decodes the file, of which only the bytes the picture uses
+  // are read. An empty file gives a 0 x 0 bitmap.
   // Throws EFOpenError "Cannot open file <name>" when the file cannot be
   // read, EReadError "Stream read error" when it is cut short, and
   // EInvalidGraphic "Bitmap image is not valid" for any other fault.

@@ -42,8 +42,9 @@ const BadPicture kBadPictures[] = {
     // The colour count is absurd, but the pixel offset bounds the palette.
     {"badpalettesize.bmp", std::nullopt, "", "pal8.bmp"},
     {"badplanes.bmp", Kind::Malformed, "30000 planes"},
-    {"badrle.bmp", Kind::Malformed, "runs past the end of row 64"},
-    {"badrle4.bmp", Kind::Malformed, "runs past the end of row 64"},
+    // Runs past the right edge are clipped; a delta then leaves the picture.
+    {"badrle.bmp", Kind::Malformed, "delta of 7 right and 2 up moves past the picture"},
+    {"badrle4.bmp", Kind::Malformed, "delta of 7 right and 2 up moves past the picture"},
     {"badrle4bis.bmp", Kind::Malformed, "delta of 145 right and 0 up moves past the picture"},
     {"badrle4ter.bmp", Kind::Malformed, "delta of 145 right and 1 up moves past the picture"},
     {"badrlebis.bmp", Kind::Malformed, "delta of 145 right and 0 up moves past the picture"},

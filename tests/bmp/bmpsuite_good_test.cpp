@@ -14,6 +14,7 @@
 #include "core/bgr_layout.h"
 #include "core/hex_listing.h"
 #include "decode_expectations.h"
+#include "packed_comparison.h"
 #include "support/bmp_builder.h"
 
 namespace bmp_test {
@@ -32,14 +33,17 @@ std::ostream& operator<<(std::ostream& out, const GoodPicture& picture) {
   return out << picture.name;
 }
 
-std::vector<GoodPicture> ReadExpectations() {
+// The pictures `table` lists, of those present in `folder`.
+std::vector<GoodPicture> ReadExpectations(const char* table = "expected.tsv",
+                                          const char* folder = "g") {
   std::vector<GoodPicture> pictures;
-  std::ifstream table(kSuite / "expected.tsv");
+  std::ifstream lines(kSuite / table);
   std::string line;
-  while (std::getline(table, line)) {
+  while (std::getline(lines, line)) {
     if (line.empty() || line[0] == '#') continue;
     const std::size_t tab = line.find('\t');
     GoodPicture picture{line.substr(0, tab), {}};
+    if (!std::filesystem::exists(kSuite / folder / picture.name)) continue;
     std::istringstream references(line.substr(tab + 1));
     for (std::string reference; references >> reference;) picture.references.push_back(reference);
     pictures.push_back(picture);
@@ -112,6 +116,47 @@ INSTANTIATE_TEST_SUITE_P(Bmpsuite, GoodSuitePicture, ::testing::ValuesIn(ReadExp
                          [](const ::testing::TestParamInfo<GoodPicture>& param) {
                            return TestNameOf(param.param.name);
                          });
+
+// The questionable pictures are unusual but meaningful. Their references
+// may have transparent parts, whose colour means nothing, and some pictures
+// hold more precise colours than 8 bits (or a JPEG decoded by another
+// program): what must agree is each pixel's packed byte in every layout.
+class QuestionableSuitePicture : public ::testing::TestWithParam<GoodPicture> {};
+
+TEST_P(QuestionableSuitePicture, PacksAsItsReferenceInEveryLayout) {
+  const GoodPicture& picture = GetParam();
+  const bmp::Image decoded = bmp::Decode(bmp::ReadFileBytes(kSuite / "q" / picture.name));
+  std::string differences;
+  for (const std::string& reference : picture.references) {
+    const QImage image = LoadReference((kSuite / "ref" / reference).string());
+    ASSERT_FALSE(image.isNull()) << reference;
+    const std::string difference = FirstPackedDifference(decoded, image);
+    if (difference.empty()) return;
+    differences += reference + " differs in " + difference + "\n";
+  }
+  ADD_FAILURE() << differences;
+}
+
+INSTANTIATE_TEST_SUITE_P(Bmpsuite, QuestionableSuitePicture,
+                         ::testing::ValuesIn(ReadExpectations("q-expected.tsv", "q")),
+                         [](const ::testing::TestParamInfo<GoodPicture>& param) {
+                           return TestNameOf(param.param.name);
+                         });
+
+// Every questionable picture in the folder has references to be checked by.
+TEST(QuestionableSuite, EveryPictureHasAReference) {
+  std::set<std::string> listed;
+  for (const GoodPicture& picture : ReadExpectations("q-expected.tsv", "q")) {
+    EXPECT_FALSE(picture.references.empty()) << picture.name;
+    listed.insert(picture.name);
+  }
+  std::set<std::string> present;
+  for (const auto& entry : std::filesystem::directory_iterator(kSuite / "q")) {
+    present.insert(entry.path().filename().string());
+  }
+  EXPECT_FALSE(present.empty());
+  EXPECT_EQ(present, listed);
+}
 
 // A picture added to the good folder without a reference would go unchecked.
 TEST(GoodSuite, EveryPictureHasAReference) {

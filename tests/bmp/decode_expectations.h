@@ -21,6 +21,23 @@ namespace bmp_test {
 ::testing::AssertionResult RefusedAs(std::vector<std::uint8_t> file, bmp::DecodeError::Kind kind,
                                      std::string_view reason);
 
+// Success when calling `decode` throws a DecodeError of `kind` whose message
+// contains `reason`; otherwise says what happened instead.
+template <class Decoder>
+::testing::AssertionResult Refuses(Decoder decode, bmp::DecodeError::Kind kind,
+                                   std::string_view reason) {
+  try {
+    const bmp::Image image = decode();
+    return ::testing::AssertionFailure() << "decoded " << image.Width() << " x " << image.Height();
+  } catch (const bmp::DecodeError& error) {
+    if (error.kind() == kind &&
+        std::string_view(error.what()).find(reason) != std::string_view::npos) {
+      return ::testing::AssertionSuccess();
+    }
+    return ::testing::AssertionFailure() << "refused with \"" << error.what() << "\"";
+  }
+}
+
 // A test name made of a file name: every character gtest does not allow
 // becomes '_'.
 std::string TestNameOf(std::string fileName);

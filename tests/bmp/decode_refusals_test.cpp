@@ -69,8 +69,8 @@ const Refusal kHeaderRefusals[] = {
      "2 planes"},
     {"OddBitCount", [] { return Built([](BmpSpec& s) { s.bitCount = 7; }); }, Kind::Malformed,
      "7 bits per pixel"},
-    {"SixtyFourBits", [] { return Built([](BmpSpec& s) { s.bitCount = 64; }); }, Kind::Unsupported,
-     "64-bit"},
+    {"SixtyFourBitsCutShort", [] { return Built([](BmpSpec& s) { s.bitCount = 64; }); },
+     Kind::Truncated, "1 of 2 rows missing"},
     {"EmbeddedJpeg",
      [] {
        return Built([](BmpSpec& s) {
@@ -79,7 +79,7 @@ const Refusal kHeaderRefusals[] = {
          s.pixels = {0xFF, 0xD8, 0xFF, 0xE0};
        });
      },
-     Kind::Unsupported, "JPEG inside a BMP is not supported"},
+     Kind::Truncated, "the file ends inside its JPEG data"},
     {"EmbeddedPng",
      [] {
        return Built([](BmpSpec& s) {
@@ -88,7 +88,7 @@ const Refusal kHeaderRefusals[] = {
          s.pixels = {0x89, 'P', 'N', 'G'};
        });
      },
-     Kind::Unsupported, "PNG inside a BMP is not supported"},
+     Kind::Malformed, "this is not a PNG file"},
     {"UnknownCompression", [] { return Built([](BmpSpec& s) { s.compression = 9; }); },
      Kind::Malformed, "compression type 9"},
     {"Cmyk", [] { return Built([](BmpSpec& s) { s.compression = 11; }); }, Kind::Unsupported,
@@ -99,9 +99,29 @@ const Refusal kHeaderRefusals[] = {
          s.headerSize = 64;
          s.bitCount = 1;
          s.compression = 3;
+         s.pixels = {};
        });
      },
-     Kind::Unsupported, "Huffman"},
+     Kind::Truncated, "the file ends before the Huffman data reaches row 2 of 2"},
+    {"Os2HuffmanTopDown",
+     [] {
+       return Built([](BmpSpec& s) {
+         s.headerSize = 64;
+         s.height = -2;
+         s.bitCount = 1;
+         s.compression = 3;
+       });
+     },
+     Kind::Malformed, "Huffman-coded but stored top-down"},
+    {"HuffmanWithFourBits",
+     [] {
+       return Built([](BmpSpec& s) {
+         s.headerSize = 64;
+         s.bitCount = 4;
+         s.compression = 3;
+       });
+     },
+     Kind::Malformed, "Huffman 1D compression needs 1 bits per pixel, not 4"},
     {"Rle8WithFourBits",
      [] {
        return Built([](BmpSpec& s) {

@@ -92,6 +92,53 @@ const RleCase kRleCases[] = {
     {"Rle4OddAbsoluteRunIsPadded", 4, 5, 1,
      {0, 5, 0x12, 0x34, 0x50, 0x00, 0, 1},  // five nibbles in three bytes, one pad byte
      {1, 2, 3, 4, 5}},
+
+    // Runs that cross the right edge keep the pixels up to it and drop the
+    // rest, as encoders that pad rows with a run expect; an absolute run's
+    // bytes are consumed all the same, and the stream goes on as usual.
+    {"Rle8RunEndingExactlyAtTheEdge", 8, 3, 2,
+     {3, 1, 0, 0, 3, 2, 0, 1},
+     {2, 2, 2,
+      1, 1, 1}},
+    {"Rle8RunOnePixelPastTheEdge", 8, 3, 2,
+     {4, 1, 0, 0, 4, 2, 0, 1},
+     {2, 2, 2,
+      1, 1, 1}},
+    {"Rle8RunFromColumnOnePastTheEdge", 8, 4, 3,
+     {5, 1, 0, 1},
+     {kSkipped, kSkipped, kSkipped, kSkipped,
+      kSkipped, kSkipped, kSkipped, kSkipped,
+      1, 1, 1, 1}},
+    {"Rle8RunPastTheEdgeAfterOthers", 8, 4, 3,
+     {0, 0, 3, 1, 2, 2, 0, 0, 1, 3, 0, 1},
+     {3, kSkipped, kSkipped, kSkipped,
+      1, 1, 1, 2,
+      kSkipped, kSkipped, kSkipped, kSkipped}},
+    {"Rle8PaddingRunOnOnePixelRows", 8, 1, 3,  // a run of padding after every row
+     {1, 1, 3, 0, 0, 0, 1, 2, 3, 0, 0, 0, 1, 3, 3, 0, 0, 0, 0, 1},
+     {3,
+      2,
+      1}},
+    {"Rle8PaddingRunEndsTheLastRow", 8, 1, 1,  // no end of picture needed after it
+     {1, 4, 3, 0},
+     {4}},
+    {"Rle8AbsoluteRunPastTheEdge", 8, 2, 2,
+     {0, 3, 1, 2, 3, 0, 0, 0, 2, 4, 0, 1},  // 1 2 kept, 3 and the pad byte consumed
+     {4, 4,
+      1, 2}},
+    {"Rle8AbsoluteRunAfterTheEdge", 8, 2, 1,
+     {2, 1, 0, 3, 5, 6, 7, 0, 0, 1},
+     {1, 1}},
+    {"Rle4RunPastTheEdge", 4, 5, 1,
+     {6, 0x12, 0, 1},
+     {1, 2, 1, 2, 1}},
+    {"Rle4RunPastAnOddEdge", 4, 3, 2,  // rows of odd width padded to a whole byte
+     {3, 0x12, 1, 0x30, 0, 0, 4, 0x45, 0, 1},
+     {4, 5, 4,
+      1, 2, 1}},
+    {"Rle4AbsoluteRunPastTheEdge", 4, 3, 1,
+     {0, 5, 0x12, 0x34, 0x50, 0x00, 0, 1},
+     {1, 2, 3}},
 };
 // clang-format on
 
@@ -154,14 +201,6 @@ TEST_P(DecodeRleRefuses, WithItsKindAndReason) {
 // Rows are named as a person counts them: from the top, from 1.
 // clang-format off
 const RleRefusal kRleRefusals[] = {
-    {"RunPastTheRow", 8, 4, 3, {5, 1, 0, 1}, Kind::Malformed,
-     "an RLE run of 5 pixels at column 1 runs past the end of row 3 of 3 from the top"},
-    {"RunPastTheRowAfterOthers", 8, 4, 3, {0, 0, 3, 1, 2, 1, 0, 1}, Kind::Malformed,
-     "an RLE run of 2 pixels at column 4 runs past the end of row 2 of 3"},
-    {"AbsoluteRunPastTheRow", 8, 2, 1, {0, 3, 1, 2, 3, 0, 0, 1}, Kind::Malformed,
-     "an RLE run of 3 pixels at column 1 runs past the end of row 1 of 1"},
-    {"Rle4RunPastTheRow", 4, 5, 1, {6, 0x12, 0, 1}, Kind::Malformed,
-     "run of 6 pixels at column 1 runs past the end of row 1 of 1"},
     {"RunPastThePicture", 8, 2, 1, {2, 1, 0, 0, 1, 1, 0, 1}, Kind::Malformed,
      "the RLE data runs past the end of the picture"},
     {"EndOfLinePastThePicture", 8, 2, 1, {0, 0, 0, 0, 0, 1}, Kind::Malformed,
@@ -187,6 +226,18 @@ INSTANTIATE_TEST_SUITE_P(Streams, DecodeRleRefuses, ::testing::ValuesIn(kRleRefu
                          [](const ::testing::TestParamInfo<RleRefusal>& param) {
                            return std::string(param.param.name);
                          });
+
+TEST(DecodeRle24, RunsPastTheRightEdgeAreClipped) {
+  // A run of four on a row of three, then an absolute run of three from the
+  // last column: its other two pixels and its padding byte are dropped.
+  EXPECT_TRUE(SamePixels(
+      bmp::Decode(BuildBmp(Rle24Spec(3, 2, {4, 10, 20, 30, 0, 0, 2, 40, 50, 60,   0, 3,
+                                            1, 2,  3,  4,  5, 6, 7, 8,  9,  0xAA, 0, 1}))),
+      BgrPicture{
+          3,
+          2,
+          {{40, 50, 60}, {40, 50, 60}, {1, 2, 3}, {10, 20, 30}, {10, 20, 30}, {10, 20, 30}}}));
+}
 
 TEST(DecodeRle24Refuses, ValueCutShort) {
   EXPECT_TRUE(RefusedAs(BuildBmp(Rle24Spec(3, 1, {3, 10, 20})), Kind::Truncated,

@@ -1,5 +1,7 @@
 #include "support/bmp_builder.h"
 
+#include "bmp/fax_codes.h"
+
 namespace bmp_test {
 namespace {
 
@@ -120,6 +122,40 @@ BgrPicture PixelsOf(const bmp::Image& image) {
     }
   }
   return picture;
+}
+
+std::vector<std::uint8_t> HuffmanRows(const std::vector<std::vector<std::uint32_t>>& rows) {
+  std::vector<std::uint8_t> bytes;
+  std::size_t bitCount = 0;
+  const auto put = [&](const char* code) {
+    for (const char* bit = code; *bit != '\0'; ++bit, ++bitCount) {
+      if (bitCount % 8 == 0) bytes.push_back(0);
+      if (*bit == '1') bytes.back() |= static_cast<std::uint8_t>(0x80 >> (bitCount % 8));
+    }
+  };
+  const auto putRun = [&](bmp::FaxColour colour, std::size_t run) {
+    const auto extended = bmp::FaxExtendedMakeUpCodes();
+    for (; run >= 2560 + 64; run -= 2560) put(extended.back().bits);
+    if (run >= 1792) {
+      put(extended[run / 64 - 28].bits);
+    } else if (run >= 64) {
+      put(bmp::FaxMakeUpCodes(colour)[run / 64 - 1].bits);
+    }
+    put(bmp::FaxTerminatingCodes(colour)[run % 64].bits);
+  };
+  for (auto row = rows.rbegin(); row != rows.rend(); ++row) {
+    put(bmp::kFaxEndOfLine);
+    bmp::FaxColour colour = bmp::FaxColour::White;
+    std::uint32_t value = 0;
+    for (std::size_t x = 0; x < row->size();) {
+      std::size_t run = 0;
+      for (; x < row->size() && (*row)[x] == value; ++x) ++run;
+      putRun(colour, run);
+      colour = colour == bmp::FaxColour::White ? bmp::FaxColour::Black : bmp::FaxColour::White;
+      value ^= 1;
+    }
+  }
+  return bytes;
 }
 
 std::vector<Bgr> DistinctPalette(std::size_t count) {

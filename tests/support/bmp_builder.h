@@ -42,6 +42,11 @@ std::vector<std::uint8_t> BuildBmp(const BmpSpec& spec);
 std::vector<std::uint8_t> StoreRows(const std::vector<std::vector<std::uint32_t>>& rows,
                                     unsigned bitsPerPixel, bool topDown = false);
 
+// Rows of 1-bit pixels (0 white, 1 black), the top row first, coded as an
+// OS/2 Huffman 1D bitmap stores them: bottom row first, each row after an
+// end-of-line code, runs in the fax code, the first bit in a byte's high bit.
+std::vector<std::uint8_t> HuffmanRows(const std::vector<std::vector<std::uint32_t>>& rows);
+
 // The pixels of a decoded image, top row first.
 BgrPicture PixelsOf(const bmp::Image& image);
 

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "support/bgr_picture.h"
+#include "support/resource_limit.h"
 #include "support/scratch_dir.h"
 #include "vcl/bitmap.h"
 #include "vcl/form.h"
@@ -60,6 +61,30 @@ TEST(Bitmap, RowsAreTheFilesPixelsTopRowFirst) {
     }
     EXPECT_THROW(bitmap.ScanLine(3), vcl::EInvalidGraphic);
     EXPECT_THROW(bitmap.ScanLine(-1), vcl::EInvalidGraphic);
+  }
+}
+
+// The header is checked before the rest of the file is read: a file of
+// 2 GB whose header claims too large a picture is refused without taking
+// memory for it.
+TEST(Bitmap, AHeaderOverTheSizeLimitIsRefusedBeforeTheFileIsRead) {
+  ScratchDir dir;
+  std::vector<std::uint8_t> bmp = Encode24BitBmp(PatternPicture(1, 1), RowOrder::BottomUp);
+  const auto put32 = [&bmp](std::size_t at, std::uint32_t value) {
+    for (std::size_t i = 0; i < 4; ++i) bmp[at + i] = static_cast<std::uint8_t>(value >> (8 * i));
+  };
+  put32(18, 100000);  // width
+  put32(22, 10000);   // height: 10^9 pixels
+  WriteBytes(dir / "huge.bmp", bmp);
+  std::filesystem::resize_file(dir / "huge.bmp", std::uint64_t{2} << 30);
+  vcl::TBitmap bitmap;
+  const testing_support::ResourceLimit limit(
+      RLIMIT_AS, testing_support::AddressSpaceBytes() + (std::uint64_t{64} << 20));
+  try {
+    bitmap.LoadFromFile((dir / "huge.bmp").string());
+    ADD_FAILURE() << "loaded";
+  } catch (const vcl::EInvalidGraphic& error) {
+    EXPECT_EQ(error.Message(), "Bitmap image is not valid");
   }
 }
 

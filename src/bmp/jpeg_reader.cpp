@@ -1,0 +1,143 @@
+// JPEG pictures through libjpeg-turbo. Like libpng it reports errors by a
+// long jump, so every call that can fail runs inside a Guarded* function
+// whose frame holds no C++ object with a destructor.
+
+// jpeglib.h needs the standard C declarations of FILE and size_t first.
+#include <cstddef>
+#include <cstdio>
+// clang-format off
+#include <jpeglib.h>
+#include <jerror.h>
+// clang-format on
+
+#include <csetjmp>
+#include <string>
+#include <vector>
+
+#include "bmp/image_builder.h"
+#include "bmp/picture_size.h"
+#include "bmp/png_jpeg.h"
+
+namespace bmp {
+namespace {
+
+using Kind = DecodeError::Kind;
+
+// libjpeg's error manager, extended by where to jump and what went wrong.
+struct JpegErrors {
+  jpeg_error_mgr manager{};
+  std::jmp_buf jump{};
+  char reason[JMSG_LENGTH_MAX] = {};
+  bool ranOut = false;
+};
+
+void OnError(j_common_ptr jpeg) {
+  auto* errors = reinterpret_cast<JpegErrors*>(jpeg->err);
+  errors->manager.format_message(jpeg, errors->reason);
+  std::longjmp(errors->jump, 1);
+}
+
+// Warnings are not shown; the one that says the data stopped early (the
+// library then pads the picture with grey) makes the file truncated.
+void OnMessage(j_common_ptr jpeg, int level) {
+  auto* errors = reinterpret_cast<JpegErrors*>(jpeg->err);
+  if (level < 0 && errors->manager.msg_code == JWRN_JPEG_EOF) errors->ranOut = true;
+}
+
+// Owns the decompressor.
+class JpegHandle {
+ public:
+  explicit JpegHandle(JpegErrors& errors) {
+    decompressor_.err = jpeg_std_error(&errors.manager);
+    errors.manager.error_exit = OnError;
+    errors.manager.emit_message = OnMessage;
+    jpeg_create_decompress(&decompressor_);
+  }
+  ~JpegHandle() { jpeg_destroy_decompress(&decompressor_); }
+  JpegHandle(const JpegHandle&) = delete;
+  JpegHandle& operator=(const JpegHandle&) = delete;
+
+  jpeg_decompress_struct* get() { return &decompressor_; }
+
+ private:
+  jpeg_decompress_struct decompressor_{};
+};
+
+bool GuardedReadHeader(jpeg_decompress_struct* jpeg, JpegErrors& errors,
+                       std::span<const std::uint8_t> file) {
+  if (setjmp(errors.jump)) return false;
+  jpeg_mem_src(jpeg, file.data(), static_cast<unsigned long>(file.size()));
+  jpeg_read_header(jpeg, TRUE);
+  const bool fourChannels =
+      jpeg->jpeg_color_space == JCS_CMYK || jpeg->jpeg_color_space == JCS_YCCK;
+  jpeg->out_color_space = fourChannels ? JCS_CMYK : JCS_EXT_BGR;
+  jpeg_calc_output_dimensions(jpeg);
+  return true;
+}
+
+bool GuardedStart(jpeg_decompress_struct* jpeg, JpegErrors& errors) {
+  if (setjmp(errors.jump)) return false;
+  jpeg_start_decompress(jpeg);
+  return true;
+}
+
+bool GuardedReadRow(jpeg_decompress_struct* jpeg, JpegErrors& errors, JSAMPROW row) {
+  if (setjmp(errors.jump)) return false;
+  jpeg_read_scanlines(jpeg, &row, 1);
+  return true;
+}
+
+[[noreturn]] void Fail(const JpegErrors& errors) {
+  if (errors.ranOut) throw DecodeError(Kind::Truncated, "the file ends inside its JPEG data");
+  throw DecodeError(Kind::Malformed, std::string("the JPEG data is broken: ") + errors.reason);
+}
+
+// Cyan, magenta, yellow and black to blue, green, red. Adobe's files store
+// every ink inverted (255 is no ink), others store the amount of ink.
+void CmykToBgr(const std::uint8_t* in, std::uint8_t* out, std::uint32_t width, bool inverted) {
+  for (std::uint32_t x = 0; x < width; ++x, in += 4, out += 3) {
+    const auto paper = [&](int ink) {
+      return static_cast<unsigned>(inverted ? in[ink] : 255 - in[ink]);
+    };
+    const unsigned black = paper(3);
+    out[0] = static_cast<std::uint8_t>((paper(2) * black + 127) / 255);
+    out[1] = static_cast<std::uint8_t>((paper(1) * black + 127) / 255);
+    out[2] = static_cast<std::uint8_t>((paper(0) * black + 127) / 255);
+  }
+}
+
+}  // namespace
+
+bool LooksLikeJpeg(std::span<const std::uint8_t> start) {
+  return start.size() >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
+}
+
+Image DecodeJpeg(std::span<const std::uint8_t> file, const DecodeLimits& limits) {
+  if (!LooksLikeJpeg(file)) {
+    throw DecodeError(Kind::Malformed,
+                      "this is not a JPEG file: its start-of-image mark is missing");
+  }
+  JpegErrors errors;
+  JpegHandle handle(errors);
+  jpeg_decompress_struct* jpeg = handle.get();
+  if (!GuardedReadHeader(jpeg, errors, file)) Fail(errors);
+
+  const std::uint32_t width = jpeg->output_width;
+  const std::uint32_t height = jpeg->output_height;
+  CheckPictureSize(width, height, limits);
+  Image image =
+      ImageBuilder::Blank(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+  if (!GuardedStart(jpeg, errors)) Fail(errors);
+
+  const bool cmyk = jpeg->out_color_space == JCS_CMYK;
+  std::vector<std::uint8_t> inks(cmyk ? std::size_t{width} * 4 : 0);
+  for (std::int32_t y = 0; y < image.Height(); ++y) {
+    std::uint8_t* row = ImageBuilder::Row(image, y);
+    if (!GuardedReadRow(jpeg, errors, cmyk ? inks.data() : row)) Fail(errors);
+    if (cmyk) CmykToBgr(inks.data(), row, width, jpeg->saw_Adobe_marker != 0);
+  }
+  if (errors.ranOut) Fail(errors);
+  return image;
+}
+
+}  // namespace bmp

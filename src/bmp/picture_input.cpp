@@ -1,0 +1,227 @@
+#include "bmp/picture_input.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <span>
+#include <system_error>
+#include <utility>
+
+#include "bmp/bmp_header.h"
+#include "bmp/byte_reader.h"
+#include "bmp/file_bytes.h"
+#include "core/large_buffer.h"
+
+namespace bmp {
+namespace {
+
+constexpr std::size_t kPixelOffsetField = 10;  // in the 14-byte file header
+constexpr std::size_t kChunk = std::size_t{64} << 10;
+
+[[noreturn]] void FailSystem(const std::string& name) {
+  throw FileReadError("cannot read " + name + ": " + std::generic_category().message(errno));
+}
+
+[[noreturn]] void FailTooLong(std::uint64_t cap) {
+  throw DecodeError(DecodeError::Kind::TooLarge,
+                    "the input goes on past " + std::to_string(cap) +
+                        " bytes, more than any picture this program accepts can use");
+}
+
+// A region of the input to keep while a stream goes by.
+struct Window {
+  std::uint64_t start = 0;
+  std::uint64_t length = 0;
+  std::vector<std::uint8_t> bytes;  // what has arrived of it
+
+  void Take(std::uint64_t position, std::span<const std::uint8_t> chunk) {
+    const std::uint64_t end = start + length;
+    const std::uint64_t from = std::max(position, start + bytes.size());
+    const std::uint64_t to = std::min(position + chunk.size(), end);
+    if (from >= to) return;
+    const auto first = chunk.begin() + static_cast<std::ptrdiff_t>(from - position);
+    bytes.insert(bytes.end(), first, first + static_cast<std::ptrdiff_t>(to - from));
+  }
+};
+
+// The file `head` starts, with the pixel data `pixels` moved up to follow
+// the palette; the file header's pixel offset is set to match. Decoding it
+// gives the same picture: the palette keeps its entries, since the new
+// offset leaves room for as many as the old one did.
+std::vector<std::uint8_t> Compose(std::span<const std::uint8_t> head, const PictureFormat& format,
+                                  std::span<const std::uint8_t> pixels) {
+  const std::size_t kept = std::min(format.pixelOffset, head.size());
+  std::vector<std::uint8_t> file;
+  core::ResizeLargeBuffer(file, kept + pixels.size());
+  std::copy(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(kept), file.begin());
+  std::copy(pixels.begin(), pixels.end(), file.begin() + static_cast<std::ptrdiff_t>(kept));
+  for (std::size_t i = 0; i < 4; ++i) {
+    file[kPixelOffsetField + i] = static_cast<std::uint8_t>(kept >> (8 * i));
+  }
+  return file;
+}
+
+std::vector<std::uint8_t> ReadBmpFromFile(PictureInput& input, const DecodeLimits& limits) {
+  const auto fileSize = static_cast<std::uint64_t>(input.FileSize());
+  std::vector<std::uint8_t> head(
+      static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kHeadBytes)));
+  head.resize(input.ReadAt(0, head.data(), head.size()));
+  if (head.empty()) return {};
+  // A file that shrank since its size was asked is taken as it now is.
+  const std::uint64_t size = head.size() < kHeadBytes ? head.size() : fileSize;
+  const PictureFormat format = ReadPictureFormat(head, size, limits);
+  const std::uint64_t usable = UsablePixelBytes(format, size);
+
+  std::vector<std::uint8_t> pixels;
+  core::ResizeLargeBuffer(pixels, static_cast<std::size_t>(usable));
+  pixels.resize(input.ReadAt(format.pixelOffset, pixels.data(), pixels.size()));
+  return Compose(head, format, pixels);
+}
+
+std::vector<std::uint8_t> ReadBmpFromStream(PictureInput& input, const DecodeLimits& limits) {
+  const std::uint64_t cap = MaxInputBytes(limits);
+  std::vector<std::uint8_t> head(kHeadBytes);
+  std::size_t filled = 0;
+  while (filled < head.size()) {
+    const std::size_t got = input.ReadSome(head.data() + filled, head.size() - filled);
+    if (got == 0) break;
+    filled += got;
+  }
+  head.resize(filled);
+  if (head.empty()) return {};
+  if (head.size() < kHeadBytes) {
+    const PictureFormat format = ReadPictureFormat(head, head.size(), limits);
+    const std::span<const std::uint8_t> all(head);
+    return Compose(head, format,
+                   all.subspan(format.pixelOffset, UsablePixelBytes(format, head.size())));
+  }
+
+  // Until the stream ends its length is unknown, and with it whether the
+  // file header's pixel offset lies inside the file. So the bytes at that
+  // offset are kept, and those after the palette, where the pixels are
+  // taken to start otherwise; the headers are checked again at the end.
+  const PictureFormat provisional = ReadPictureFormat(head, cap, limits);
+  const std::uint64_t usable = UsablePixelBytes(provisional, cap);
+  Window atOffset{provisional.pixelOffset, usable, {}};
+  Window afterPalette{provisional.pixelsAfterPalette, 0, {}};
+  if (afterPalette.start < atOffset.start) {
+    afterPalette.length = std::min(usable, atOffset.start - afterPalette.start);
+  }
+  std::uint64_t position = 0;
+  const auto keep = [&](std::span<const std::uint8_t> chunk) {
+    atOffset.Take(position, chunk);
+    afterPalette.Take(position, chunk);
+    position += chunk.size();
+  };
+  keep(head);
+  std::vector<std::uint8_t> chunk(kChunk);
+  for (;;) {
+    const std::size_t got = input.ReadSome(chunk.data(), chunk.size());
+    if (got == 0) break;
+    if (got > cap - position) FailTooLong(cap);
+    keep(std::span<const std::uint8_t>(chunk).first(got));
+  }
+
+  const PictureFormat format = ReadPictureFormat(head, position, limits);
+  const std::uint64_t needed = UsablePixelBytes(format, position);
+  std::vector<std::uint8_t> pixels;
+  if (format.pixelOffset == atOffset.start) {
+    pixels = std::move(atOffset.bytes);
+  } else {
+    pixels = std::move(afterPalette.bytes);
+    pixels.insert(pixels.end(), atOffset.bytes.begin(), atOffset.bytes.end());
+  }
+  pixels.resize(std::min<std::uint64_t>(pixels.size(), needed));
+  return Compose(head, format, pixels);
+}
+
+}  // namespace
+
+PictureInput::PictureInput(int descriptor, bool owned, std::string name)
+    : descriptor_(descriptor), owned_(owned), name_(std::move(name)) {
+  struct stat status {};
+  if (::fstat(descriptor_, &status) != 0) FailSystem(name_);
+  if (S_ISDIR(status.st_mode))
+    throw FileReadError("cannot read " + name_ + ": it is a folder, not a file");
+  if (S_ISREG(status.st_mode)) size_ = status.st_size;
+}
+
+PictureInput PictureInput::Open(const std::filesystem::path& path) {
+  const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (descriptor < 0) FailSystem(path.string());
+  try {
+    return PictureInput(descriptor, true, path.string());
+  } catch (...) {
+    ::close(descriptor);
+    throw;
+  }
+}
+
+PictureInput PictureInput::Borrow(int descriptor, std::string name) {
+  return PictureInput(descriptor, false, std::move(name));
+}
+
+PictureInput::PictureInput(PictureInput&& other) noexcept
+    : descriptor_(std::exchange(other.descriptor_, -1)),
+      owned_(std::exchange(other.owned_, false)),
+      name_(std::move(other.name_)),
+      size_(other.size_) {}
+
+PictureInput::~PictureInput() {
+  if (owned_) ::close(descriptor_);
+}
+
+std::size_t PictureInput::ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
+  std::size_t filled = 0;
+  while (filled < count) {
+    const ssize_t got =
+        ::pread(descriptor_, out + filled, count - filled, static_cast<off_t>(offset + filled));
+    if (got < 0 && errno == EINTR) continue;
+    if (got < 0) FailSystem(name_);
+    if (got == 0) break;
+    filled += static_cast<std::size_t>(got);
+  }
+  return filled;
+}
+
+std::size_t PictureInput::ReadSome(std::uint8_t* out, std::size_t count) {
+  for (;;) {
+    const ssize_t got = ::read(descriptor_, out, count);
+    if (got >= 0) return static_cast<std::size_t>(got);
+    if (errno != EINTR) FailSystem(name_);
+  }
+}
+
+std::vector<std::uint8_t> ReadBmpBytes(PictureInput& input, const DecodeLimits& limits) {
+  if (input.FileSize() >= 0) return ReadBmpFromFile(input, limits);
+  return ReadBmpFromStream(input, limits);
+}
+
+std::vector<std::uint8_t> ReadAllBytes(PictureInput& input, const DecodeLimits& limits) {
+  const std::uint64_t cap = MaxInputBytes(limits);
+  std::vector<std::uint8_t> bytes;
+  if (input.FileSize() >= 0) {
+    const auto size = static_cast<std::uint64_t>(input.FileSize());
+    if (size > cap) FailTooLong(cap);
+    core::ResizeLargeBuffer(bytes, static_cast<std::size_t>(size));
+    bytes.resize(input.ReadAt(0, bytes.data(), bytes.size()));
+    return bytes;
+  }
+  std::vector<std::uint8_t> chunk(kChunk);
+  for (;;) {
+    const std::size_t got = input.ReadSome(chunk.data(), chunk.size());
+    if (got == 0) return bytes;
+    if (got > cap - bytes.size()) FailTooLong(cap);
+    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
+  }
+}
+
+Image DecodeBmpFile(const std::filesystem::path& path, const DecodeLimits& limits, Alpha alpha) {
+  PictureInput input = PictureInput::Open(path);
+  return Decode(ReadBmpBytes(input, limits), limits, alpha);
+}
+
+}  // namespace bmp

@@ -1,0 +1,74 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "bmp/bmp_decoder.h"
+
+namespace bmp {
+
+// Where a picture is read from: a file opened by name, or a descriptor that
+// is already open (standard input, a pipe). A regular file is read only
+// where its picture lies; anything else is read from start to end, since it
+// cannot seek. Failures of the system to open or read throw FileReadError
+// (file_bytes.h), naming the input.
+class PictureInput {
+ public:
+  // Throws FileReadError when the file cannot be opened or is a folder.
+  // "/dev/stdin" and the like work too, as the stream they are.
+  static PictureInput Open(const std::filesystem::path& path);
+  // Reads `descriptor`, which stays open and the caller's; `name` names it
+  // in messages ("standard input").
+  static PictureInput Borrow(int descriptor, std::string name);
+
+  PictureInput(PictureInput&& other) noexcept;
+  PictureInput& operator=(PictureInput&&) = delete;
+  PictureInput(const PictureInput&) = delete;
+  PictureInput& operator=(const PictureInput&) = delete;
+  ~PictureInput();
+
+  const std::string& Name() const { return name_; }
+  // The size of a regular file; -1 for a stream.
+  std::int64_t FileSize() const { return size_; }
+
+  // Fills `out` from `offset` on (a regular file only); returns the bytes
+  // read, fewer than asked only at the end of the file.
+  std::size_t ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count);
+  // Reads the next bytes of a stream; 0 at its end.
+  std::size_t ReadSome(std::uint8_t* out, std::size_t count);
+
+ private:
+  PictureInput(int descriptor, bool owned, std::string name);
+
+  int descriptor_ = -1;
+  bool owned_ = false;
+  std::string name_;
+  std::int64_t size_ = -1;
+};
+
+// The bytes of a BMP picture, for Decode: its headers and palette, then of
+// its pixel data only what the headers say the picture can use (every row
+// of an uncompressed picture; compressed data up to the end of the input,
+// never more than UsablePixelBytes allows). Bytes between the palette and
+// the pixels are left out and the pixel offset is set to match, so what a
+// header claims is checked before anything of that size is read or
+// allocated, and a file far longer than its picture costs nothing. A
+// stream is read to its end, keeping only those bytes, and refused as
+// TooLarge when it goes on past MaxInputBytes(limits). An empty input gives
+// no bytes (the 0 x 0 picture). Throws DecodeError for headers that Decode
+// would refuse and FileReadError when reading fails.
+std::vector<std::uint8_t> ReadBmpBytes(PictureInput& input,
+                                       const DecodeLimits& limits = DecodeLimits{});
+
+// The whole input, for a PNG or JPEG file: refused as TooLarge past
+// MaxInputBytes(limits) before anything of that size is read.
+std::vector<std::uint8_t> ReadAllBytes(PictureInput& input,
+                                       const DecodeLimits& limits = DecodeLimits{});
+
+// Reads and decodes the BMP file at `path`: ReadBmpBytes, then Decode.
+Image DecodeBmpFile(const std::filesystem::path& path, const DecodeLimits& limits = DecodeLimits{},
+                    Alpha alpha = Alpha::Drop);
+
+}  // namespace bmp

@@ -1,0 +1,32 @@
+#pragma once
+
+#include <cstdint>
+#include <span>
+
+#include "bmp/bmp_decoder.h"
+
+namespace bmp {
+
+// Decoders of whole PNG and JPEG files, for pictures that a BMP file embeds
+// and for PNG or JPEG input in its own right. They give the same Image as
+// the BMP decoder, check the same DecodeLimits before allocating, and throw
+// DecodeError with the same kinds: Truncated when the data ends early,
+// Malformed when it is broken, Unsupported for a valid kind they do not
+// read, TooLarge past the limits.
+
+// Any PNG: 16-bit channels are scaled to 8 bits, palette and grey pictures
+// expanded, interlaced ones deinterlaced. Gamma and colour profiles are not
+// applied. Alpha (an alpha channel or a transparent colour) is kept only
+// when asked for.
+Image DecodePng(std::span<const std::uint8_t> file, const DecodeLimits& limits = DecodeLimits{},
+                Alpha alpha = Alpha::Drop);
+
+// A baseline or progressive JPEG in grey, YCbCr, RGB, CMYK or YCCK (CMYK
+// inverted as Adobe writes it when the file carries Adobe's marker).
+Image DecodeJpeg(std::span<const std::uint8_t> file, const DecodeLimits& limits = DecodeLimits{});
+
+// The signatures that tell the kinds apart.
+bool LooksLikePng(std::span<const std::uint8_t> start);
+bool LooksLikeJpeg(std::span<const std::uint8_t> start);
+
+}  // namespace bmp
