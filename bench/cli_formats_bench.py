@@ -24,12 +24,23 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 
 
 def median_seconds(command, runs):
+    """The median and the best wall-clock time of `runs` runs: on a shared
+    machine the best shows the program's own cost, the median what a user
+    sees."""
     times = []
     for _ in range(runs):
         start = time.perf_counter()
         subprocess.run(command, check=True, stdout=subprocess.DEVNULL)
         times.append(time.perf_counter() - start)
-    return statistics.median(times)
+    return Seconds(statistics.median(times), min(times))
+
+
+class Seconds:
+    def __init__(self, median, best):
+        self.median, self.best = median, best
+
+    def __str__(self):
+        return "%.3f s (best %.3f)" % (self.median, self.best)
 
 
 def noise(path, side, seed):
@@ -48,8 +59,9 @@ def formats(args, work):
         ours = median_seconds([args.bmp2hex, "-f", name, "-o", output, picture], args.runs)
         shutil.copyfile(output, copy)
         cp = median_seconds(["cp", output, copy], args.runs)
-        print("| %s | %.1f MB | %.3f s | %.3f s | %.2fx |" % (
-            name, os.path.getsize(output) / 1e6, ours, cp, ours / cp))
+        print("| %s | %.1f MB | %s | %s | %.2fx (best %.2fx) |" % (
+            name, os.path.getsize(output) / 1e6, ours, cp, ours.median / cp.median,
+            ours.best / cp.best))
 
 
 def png(args, work):
@@ -62,8 +74,8 @@ def png(args, work):
     print("|---|---|---|")
     for path in (bmp, png_file):
         seconds = median_seconds([args.bmp2hex, "-f", "raw", "-o", out, path], args.runs)
-        print("| %s | %.1f MB | %.3f s |" % (os.path.splitext(path)[1][1:].upper(),
-                                               os.path.getsize(path) / 1e6, seconds))
+        print("| %s | %.1f MB | %s |" % (os.path.splitext(path)[1][1:].upper(),
+                                          os.path.getsize(path) / 1e6, seconds))
 
 
 def batch(args, work):
@@ -80,7 +92,7 @@ def batch(args, work):
         for name in ("listing", "c", "raw"):
             row.append(median_seconds(
                 [args.bmp2hex, "-j", jobs, "-f", name, "-d", out] + pictures, args.runs))
-        print("| -j %s | %.3f s | %.3f s | %.3f s |" % (jobs, *row))
+        print("| -j %s | %s | %s | %s |" % (jobs, *row))
 
 
 def main():

@@ -1,14 +1,18 @@
-// libFuzzer entry for the BMP decoder, and through it the PNG, JPEG, 64-bit
-// and Huffman paths: any input must either decode into a picture whose every
-// row (and opacity row) can be read in full, or be refused with a
-// DecodeError. Anything else (a crash, a sanitizer report, another exception,
-// an allocation past libFuzzer's limit) is a finding.
+// libFuzzer entry for the picture decoders: an input that starts like a PNG
+// or a JPEG file goes to that decoder, as bmp2hex sends it, anything else to
+// the BMP decoder, and through it to the PNG, JPEG, 64-bit and Huffman paths
+// of BMP files. Any input must either decode into a picture whose every row
+// (and opacity row) can be read in full, or be refused with a DecodeError.
+// Anything else (a crash, a sanitizer report, another exception, an
+// allocation past libFuzzer's limit) is a finding.
 
 #include <cstddef>
 #include <cstdint>
+#include <span>
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
+#include "bmp/png_jpeg.h"
 
 namespace {
 
@@ -17,6 +21,12 @@ namespace {
 // the time clearing memory. The checks are the same at either cap.
 constexpr bmp::DecodeLimits kFuzzLimits{std::uint64_t{1} << 16};
 
+bmp::Image DecodeAnyKind(std::span<const std::uint8_t> bytes, bmp::Alpha alpha) {
+  if (bmp::LooksLikePng(bytes)) return bmp::DecodePng(bytes, kFuzzLimits, alpha);
+  if (bmp::LooksLikeJpeg(bytes)) return bmp::DecodeJpeg(bytes, kFuzzLimits);
+  return bmp::Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), kFuzzLimits, alpha);
+}
+
 }  // namespace
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
@@ -24,8 +34,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // Opacity is kept for half the inputs, so both ways through every
     // decoder are taken.
     const bmp::Alpha alpha = size % 2 == 0 ? bmp::Alpha::Drop : bmp::Alpha::Keep;
-    const bmp::Image image =
-        bmp::Decode(std::vector<std::uint8_t>(data, data + size), kFuzzLimits, alpha);
+    const bmp::Image image = DecodeAnyKind(std::span<const std::uint8_t>(data, size), alpha);
     // Read every byte a listing reads, so a row outside the storage shows.
     unsigned sum = 0;
     for (std::int32_t y = 0; y < image.Height(); ++y) {

@@ -3,10 +3,10 @@
 #include <stdexcept>
 
 #include "bmp/bmp_decoder.h"
-#include "bmp/picture_input.h"
 #include "cli/c_symbol.h"
 #include "cli/formats.h"
 #include "cli/output.h"
+#include "cli/picture_reader.h"
 #include "cli/preview_png.h"
 
 namespace cli {
@@ -14,6 +14,8 @@ namespace {
 
 namespace fs = std::filesystem;
 
+// What the C array of a picture from standard input is called without --symbol.
+constexpr std::string_view kStandardInputSymbol = "picture";
 constexpr std::string_view kPreviewExtension = ".preview.png";
 
 std::string AbsoluteName(const std::string& input) {
@@ -26,7 +28,7 @@ fs::path WithExtension(fs::path path, std::string_view extension) { return path 
 
 Recipe RecipeOf(const Options& options) {
   return {options.layoutCode, options.format,
-          options.dither ? Dithering::FloydSteinberg : Dithering::Off};
+          options.dither ? Dithering::FloydSteinberg : Dithering::Off, options.background};
 }
 
 std::string_view ExtensionOf(Format format) {
@@ -41,10 +43,12 @@ std::string_view ExtensionOf(Format format) {
 std::vector<Conversion> PlanConversions(const Options& options) {
   std::vector<Conversion> plan;
   for (const std::string& input : options.inputs) {
+    const bool standardInput = input == kStandardInput;
     const fs::path stem = fs::path(input).stem();
     Conversion conversion{input,
-                          options.headerName.value_or(AbsoluteName(input)),
-                          options.symbol.value_or(CSymbolFromStem(stem.string())),
+                          options.headerName.value_or(standardInput ? input : AbsoluteName(input)),
+                          options.symbol.value_or(standardInput ? std::string(kStandardInputSymbol)
+                                                                : CSymbolFromStem(stem.string())),
                           {},
                           {}};
     if (options.outputDir) {
@@ -68,7 +72,8 @@ std::vector<Conversion> PlanConversions(const Options& options) {
 PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // The picture is decoded in full before any output is opened, so a bad
   // picture never touches an earlier output.
-  const bmp::Image image = bmp::DecodeBmpFile(conversion.input);
+  const bmp::Image image = ReadPicture(conversion.input.string(),
+                                       recipe.background ? bmp::Alpha::Keep : bmp::Alpha::Drop);
   const PictureSize size{image.Width(), image.Height()};
   if (size.width <= 0 || size.height <= 0) {
     if (recipe.format == Format::C) {
@@ -79,7 +84,7 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
     }
   }
 
-  PackedRows rows(image, recipe.code, recipe.dithering);
+  PackedRows rows(image, recipe.code, recipe.dithering, recipe.background);
   Output output(conversion.destination);
   std::optional<Output> previewFile;
   std::optional<PreviewPng> preview;
@@ -91,7 +96,9 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   switch (recipe.format) {
     case Format::Listing: WriteListing(rows, conversion.headerName, recipe.code, output); break;
     case Format::C:
-      WriteCSource(rows, {conversion.headerName, conversion.symbol, recipe.code, recipe.dithering},
+      WriteCSource(rows,
+                   {conversion.headerName, conversion.symbol, recipe.code, recipe.dithering,
+                    image.HasAlpha() ? recipe.background : std::nullopt},
                    output);
       break;
     case Format::Raw: WriteRaw(rows, output); break;

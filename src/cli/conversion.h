@@ -8,6 +8,7 @@
 
 #include "cli/options.h"
 #include "cli/packed_rows.h"
+#include "core/shown_colour.h"
 
 namespace cli {
 
@@ -27,13 +28,14 @@ struct Recipe {
   std::uint8_t code = 3;
   Format format = Format::Listing;
   Dithering dithering = Dithering::Off;
+  std::optional<core::Bgr24> background;  // what transparency is laid over; none drops it
 };
 
 Recipe RecipeOf(const Options& options);
 
 // The conversions that the options ask for. The header names an input by its
-// absolute path, cleaned of "." and "..", as the window shows it, unless
-// --name gives the text. With --output-dir, each input
+// absolute path, cleaned of "." and "..", as the window shows it, standard
+// input by "-", unless --name gives the text. With --output-dir, each input
 // goes to DIR/<file name without extension> with the format's extension, its
 // preview beside it as <...>.preview.png; otherwise to --output, where "-" or
 // no --output means standard output, and a preview without a file of its own

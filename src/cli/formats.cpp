@@ -1,5 +1,7 @@
 #include "cli/formats.h"
 
+#include <cstdio>
+
 #include "cli/c_symbol.h"
 #include "core/bgr_layout.h"
 #include "core/hex_listing.h"
@@ -52,6 +54,12 @@ std::string CHead(const CSourceNotes& notes, std::int32_t width, std::int32_t he
                         std::to_string(height) + " pixels, one byte each in " + layout +
                         ", top row first";
   if (notes.dithering == Dithering::FloydSteinberg) comment += ", dithered";
+  if (notes.background) {
+    char colour[8];
+    std::snprintf(colour, sizeof colour, "%02X%02X%02X", notes.background->red,
+                  notes.background->green, notes.background->blue);
+    comment += std::string(", transparency over #") + colour;
+  }
   return "/* " + comment + ". Made by bmp2hex. */\n" + "#ifndef " + guard + "\n#define " + guard +
          "\n\n#include <stdint.h>\n\n#define " + widthMacro + " " + std::to_string(width) +
          "\n#define " + heightMacro + " " + std::to_string(height) + "\n\nconst uint8_t " +

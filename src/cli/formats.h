@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "cli/output.h"
 #include "cli/packed_rows.h"
+#include "core/shown_colour.h"
 
 namespace cli {
 
@@ -15,6 +17,7 @@ struct CSourceNotes {
   std::string symbol;       // the array's name
   std::uint8_t code = 0;    // the layout
   Dithering dithering = Dithering::Off;
+  std::optional<core::Bgr24> background;  // what transparency was laid over, if anything was
 };
 
 // The listing: the window's four header lines over one "0xNN, " line per

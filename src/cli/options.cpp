@@ -49,6 +49,7 @@ enum Code : int {
   kSymbol,
   kPreview,
   kDither,
+  kBackground,
   kVersion,
 };
 
@@ -56,7 +57,7 @@ enum Code : int {
 // option, and keeps it from printing messages of its own.
 constexpr char kShortOptions[] = ":l:f:o:d:j:vqh";
 
-constexpr std::array<option, 14> kLongOptions{{
+constexpr std::array<option, 15> kLongOptions{{
     {"layout", required_argument, nullptr, kLayout},
     {"format", required_argument, nullptr, kFormat},
     {"output", required_argument, nullptr, kOutput},
@@ -65,6 +66,7 @@ constexpr std::array<option, 14> kLongOptions{{
     {"symbol", required_argument, nullptr, kSymbol},
     {"preview", optional_argument, nullptr, kPreview},
     {"dither", no_argument, nullptr, kDither},
+    {"background", required_argument, nullptr, kBackground},
     {"jobs", required_argument, nullptr, kJobs},
     {"verbose", no_argument, nullptr, kVerbose},
     {"quiet", no_argument, nullptr, kQuiet},
@@ -128,6 +130,18 @@ unsigned ParseJobs(const std::string& value) {
   return jobs;
 }
 
+core::Bgr24 ParseColour(const std::string& value) {
+  const std::string_view digits =
+      value.starts_with('#') ? std::string_view(value).substr(1) : std::string_view(value);
+  unsigned rgb = 0;
+  const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), rgb, 16);
+  if (digits.size() != 6 || error != std::errc() || end != digits.data() + digits.size()) {
+    throw UsageError("--background takes a colour as six hex digits RRGGBB, not '" + value + "'");
+  }
+  return {static_cast<std::uint8_t>(rgb), static_cast<std::uint8_t>(rgb >> 8),
+          static_cast<std::uint8_t>(rgb >> 16)};
+}
+
 std::string ParseSymbol(const std::string& value) {
   if (!IsUsableCSymbol(value)) {
     throw UsageError("--symbol needs a C identifier that is not a keyword, not '" + value + "'");
@@ -152,6 +166,9 @@ void CheckCombination(const Options& options) {
                          ? "several inputs need --output-dir DIR (a preview's file is given "
                            "as --preview=FILE)"
                          : "several inputs need --output-dir DIR");
+  }
+  if (options.outputDir && std::ranges::find(options.inputs, "-") != options.inputs.end()) {
+    throw UsageError("standard input (-) cannot be converted into --output-dir");
   }
   if (options.headerName && options.inputs.size() > 1) {
     throw UsageError("--name can only be given for a single input");
@@ -237,6 +254,7 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
         if (optarg != nullptr) options.previewFile = value;
         break;
       case kDither: options.dither = true; break;
+      case kBackground: options.background = ParseColour(value); break;
       case kJobs: options.jobs = ParseJobs(value); break;
       case kVerbose: options.verbosity = Verbosity::Verbose; break;
       case kQuiet: options.verbosity = Verbosity::Quiet; break;
@@ -256,8 +274,10 @@ std::string HelpText() {
   return R"(Usage: bmp2hex [OPTION]... INPUT
        bmp2hex [OPTION]... -d DIR INPUT...
 
-Turns BMP pictures into 8-bit colour values for small displays: every pixel
-packed into one byte that keeps the top bits of blue, green and red.
+Turns pictures (BMP, PNG or JPEG, told apart by their content) into 8-bit
+colour values for small displays: every pixel packed into one byte that keeps
+the top bits of blue, green and red. INPUT - is standard input; a pipe is read
+to its end.
 
 Output:
   -f, --format F       listing (the default): "0xNN, " per pixel, row by row
@@ -270,10 +290,10 @@ Output:
   -d, --output-dir DIR write each INPUT to DIR/<name without extension> with
                          .txt, .h or .bin; DIR is created when missing
       --name TEXT      name the picture TEXT in the listing's header and the C
-                         comment instead of the input's absolute path
+                         comment instead of the input's absolute path (or -)
       --symbol NAME    name the C array NAME (default: the input's name without
                          extension made into a C identifier, logo-2.bmp gives
-                         logo_2)
+                         logo_2; standard input gives picture)
       --preview[=FILE] also write a PNG of what the display will show: each
                          byte widened back to 24 bits by repeating its kept
                          bits; without FILE, to <output without
@@ -288,8 +308,11 @@ Colours:
          R"(... or 1, 2, 3); default )" +
          std::string(core::LayoutDigits(*core::FindBgrLayout(Options{}.layoutCode))) + R"(
       --dither         spread each pixel's rounding error to its neighbours
-                         (Floyd-Steinberg), so smooth shades do not band;
-                         transparency is dropped: every pixel counts as opaque
+                         (Floyd-Steinberg), so smooth shades do not band
+      --background RRGGBB
+                       lay pixels that are partly or wholly transparent over
+                         this colour; without it, transparency is dropped and
+                         every pixel counts as opaque
 
 Batches:
   -j, --jobs N         convert N inputs at a time (default: one per core);

@@ -6,6 +6,8 @@
 #include <string>
 #include <vector>
 
+#include "core/shown_colour.h"
+
 namespace cli {
 
 // What a conversion writes: the listing the window saves, a C source with the
@@ -29,9 +31,10 @@ struct Options {
   bool preview = false;                    // --preview[=FILE]
   std::optional<std::string> previewFile;  // the FILE of --preview=FILE
   bool dither = false;
-  unsigned jobs = 0;  // -j N; 0 is one per core
+  std::optional<core::Bgr24> background;  // --background RRGGBB
+  unsigned jobs = 0;                      // -j N; 0 is one per core
   Verbosity verbosity = Verbosity::Normal;
-  std::vector<std::string> inputs;
+  std::vector<std::string> inputs;  // "-" is standard input
 };
 
 // A command line that cannot be carried out as written.

@@ -8,6 +8,7 @@
 #include "bmp/bmp_decoder.h"
 #include "core/dither.h"
 #include "core/pack_pixel.h"
+#include "core/shown_colour.h"
 
 namespace cli {
 
@@ -19,7 +20,10 @@ enum class Dithering { Off, FloydSteinberg };
 // row first, one at a time: only one packed row is held at once.
 class PackedRows {
  public:
-  PackedRows(const bmp::Image& image, std::uint8_t code, Dithering dithering);
+  // Pixels with opacity are laid over `background` first, when it is given
+  // and the picture carries opacity.
+  PackedRows(const bmp::Image& image, std::uint8_t code, Dithering dithering,
+             std::optional<core::Bgr24> background);
 
   std::int32_t Width() const { return image_.Width(); }
   std::int32_t Height() const { return image_.Height(); }
@@ -35,6 +39,8 @@ class PackedRows {
   const bmp::Image& image_;
   core::PixelPacker packer_;
   std::optional<core::FloydSteinberg> dither_;
+  std::optional<core::Bgr24> background_;
+  std::vector<std::uint8_t> composited_;  // the row laid over the background
   std::vector<std::uint8_t> row_;
   std::int32_t nextRow_ = 0;
   std::function<void(const std::uint8_t*)> watcher_;

@@ -65,28 +65,32 @@ TEST(ParseOptions, ValidCommandLines) {
 }
 
 TEST(ParseOptions, FormatsTreatmentsAndBatchOptions) {
-  Options options = cli::ParseOptions(
-      {"-f", "c", "--symbol", "logo", "--dith", "-j3", "-v", "--preview=p.png", "a.bmp"});
+  Options options = cli::ParseOptions({"-f", "c", "--symbol", "logo", "--dith", "-j3", "-v",
+                                       "--background=#FF8000", "--preview=p.png", "a.bmp"});
   EXPECT_EQ(options.format, cli::Format::C);
   EXPECT_EQ(options.symbol, "logo");
   EXPECT_TRUE(options.dither);
   EXPECT_EQ(options.jobs, 3u);
   EXPECT_EQ(options.verbosity, cli::Verbosity::Verbose);
+  EXPECT_EQ(options.background, (core::Bgr24{0x00, 0x80, 0xFF}));
   EXPECT_TRUE(options.preview);
   EXPECT_EQ(options.previewFile, "p.png");
 
-  options = cli::ParseOptions({"--format=RAW", "-qd", "out", "--prev", "a", "b"});
+  options =
+      cli::ParseOptions({"--format=RAW", "-qd", "out", "--prev", "--backg", "00ff7f", "a", "b"});
   EXPECT_EQ(options.format, cli::Format::Raw);
   EXPECT_EQ(options.verbosity, cli::Verbosity::Quiet);
   EXPECT_EQ(options.outputDir, "out");
   EXPECT_TRUE(options.preview);
   EXPECT_FALSE(options.previewFile.has_value());
+  EXPECT_EQ(options.background, (core::Bgr24{0x7F, 0xFF, 0x00}));
   EXPECT_EQ(options.inputs, (std::vector<std::string>{"a", "b"}));
 
   options = cli::ParseOptions({"a.bmp"});
   EXPECT_EQ(options.format, cli::Format::Listing);
   EXPECT_FALSE(options.dither);
   EXPECT_FALSE(options.preview);
+  EXPECT_FALSE(options.background.has_value());
   EXPECT_EQ(options.jobs, 0u);
   EXPECT_EQ(options.verbosity, cli::Verbosity::Normal);
 }
@@ -119,6 +123,9 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
       {{"-f", "png", "a.bmp"}, "unknown format 'png' (use listing, c or raw)"},
       {{"-j", "0", "a", "b"}, "--jobs takes a whole number from 1 to 256, not '0'"},
       {{"-j", "2x", "a.bmp"}, "--jobs takes a whole number from 1 to 256, not '2x'"},
+      {{"--background", "fff", "a.bmp"}, "six hex digits RRGGBB, not 'fff'"},
+      {{"--background", "12345g", "a.bmp"}, "six hex digits RRGGBB, not '12345g'"},
+      {{"-d", "out", "a.bmp", "-"}, "standard input (-) cannot be converted into --output-dir"},
       {{"-f", "c", "--symbol", "2logo", "a.bmp"},
        "C identifier that is not a keyword, not '2logo'"},
       {{"-f", "c", "--symbol", "int", "a.bmp"}, "C identifier that is not a keyword, not 'int'"},

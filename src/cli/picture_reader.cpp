@@ -1,0 +1,194 @@
+#include "cli/picture_reader.h"
+
+#include <fcntl.h>
+#include <pthread.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <csignal>
+#include <span>
+#include <system_error>
+#include <thread>
+#include <vector>
+
+#include "bmp/file_bytes.h"
+#include "bmp/picture_input.h"
+#include "bmp/png_jpeg.h"
+#include "cli/picture_kind.h"
+
+namespace cli {
+namespace {
+
+[[noreturn]] void Refuse(const std::string& reason) {
+  throw bmp::DecodeError(bmp::DecodeError::Kind::Unsupported, reason);
+}
+
+// An open file descriptor, closed when it goes.
+class Descriptor {
+ public:
+  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
+  ~Descriptor() {
+    if (descriptor_ >= 0) ::close(descriptor_);
+  }
+  Descriptor(const Descriptor&) = delete;
+  Descriptor& operator=(const Descriptor&) = delete;
+  int get() const { return descriptor_; }
+
+ private:
+  int descriptor_;
+};
+
+// Refuses what is not a file of bytes that ends: a folder, a device (/dev/zero
+// never ends, a terminal waits for typing). Pipes and sockets are read.
+void CheckReadable(int descriptor, bool standardInput) {
+  struct stat status {};
+  if (::fstat(descriptor, &status) != 0) {
+    throw bmp::FileReadError("cannot read it: " + std::generic_category().message(errno));
+  }
+  if (S_ISDIR(status.st_mode)) Refuse("it is a folder, not a picture file");
+  if (S_ISCHR(status.st_mode) && standardInput && ::isatty(descriptor) == 1) {
+    Refuse("standard input is a terminal; give a picture file, or send one through a pipe");
+  }
+  if (S_ISCHR(status.st_mode)) Refuse("it is a character device, not a picture file");
+  if (S_ISBLK(status.st_mode)) Refuse("it is a block device, not a picture file");
+}
+
+// The first bytes of a stream, as many as PictureKindOf looks at or all of a
+// shorter stream.
+std::vector<std::uint8_t> ReadHead(bmp::PictureInput& input) {
+  std::vector<std::uint8_t> head(kKindBytes);
+  std::size_t filled = 0;
+  while (filled < head.size()) {
+    const std::size_t got = input.ReadSome(head.data() + filled, head.size() - filled);
+    if (got == 0) break;
+    filled += got;
+  }
+  head.resize(filled);
+  return head;
+}
+
+// A pipe that gives `head` and then the rest of `source`, for a reader that
+// must see a stream from its start after its first bytes were read to tell
+// its kind. A thread of its own copies the bytes; it stops at the end of the
+// source, or when it finds the reading end closed. It is left to run, since
+// a source that goes quiet can keep it waiting for as long as it likes; the
+// program's end ends it.
+class Relay {
+ public:
+  Relay(std::vector<std::uint8_t> head, int source) {
+    int ends[2];
+    if (::pipe2(ends, O_CLOEXEC) != 0) {
+      throw bmp::FileReadError("cannot read it: " + std::generic_category().message(errno));
+    }
+    reading_ = ends[0];
+    // The thread reads a descriptor of its own, so that the caller may close
+    // its own at any time without the number passing to another file while
+    // the thread still reads it.
+    const int own = ::fcntl(source, F_DUPFD_CLOEXEC, 0);
+    if (own < 0) {
+      const int error = errno;
+      ::close(ends[0]);
+      ::close(ends[1]);
+      throw bmp::FileReadError("cannot read it: " + std::generic_category().message(error));
+    }
+    std::thread(Copy, std::move(head), own, ends[1]).detach();
+  }
+  ~Relay() { ::close(reading_); }
+  Relay(const Relay&) = delete;
+  Relay& operator=(const Relay&) = delete;
+
+  int Descriptor() const { return reading_; }
+
+ private:
+  static bool WriteAll(int to, const std::uint8_t* bytes, std::size_t size) {
+    while (size > 0) {
+      const ssize_t written = ::write(to, bytes, size);
+      if (written < 0 && errno == EINTR) continue;
+      if (written <= 0) return false;
+      bytes += written;
+      size -= static_cast<std::size_t>(written);
+    }
+    return true;
+  }
+
+  static void Copy(std::vector<std::uint8_t> head, int source, int to) {
+    // A closed reading end is the reader's way of saying it has enough; the
+    // write then fails, and must not end the program by a signal.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
+    std::vector<std::uint8_t> chunk(std::size_t{1} << 16);
+    bool open = WriteAll(to, head.data(), head.size());
+    while (open) {
+      const ssize_t got = ::read(source, chunk.data(), chunk.size());
+      if (got < 0 && errno == EINTR) continue;
+      if (got <= 0) break;
+      open = WriteAll(to, chunk.data(), static_cast<std::size_t>(got));
+    }
+    ::close(to);
+    ::close(source);
+  }
+
+  int reading_ = -1;
+};
+
+bmp::Image DecodeKind(PictureKind kind, std::span<const std::uint8_t> head,
+                      std::vector<std::uint8_t> bytes, bmp::Alpha alpha) {
+  switch (kind) {
+    case PictureKind::Bmp: return bmp::Decode(std::move(bytes), bmp::DecodeLimits{}, alpha);
+    case PictureKind::Png: return bmp::DecodePng(bytes, bmp::DecodeLimits{}, alpha);
+    case PictureKind::Jpeg: return bmp::DecodeJpeg(bytes, bmp::DecodeLimits{});
+    case PictureKind::Other: break;
+  }
+  Refuse(RefusalOf(head));
+}
+
+bmp::Image ReadFile(bmp::PictureInput& input, bmp::Alpha alpha) {
+  std::vector<std::uint8_t> head(kKindBytes);
+  head.resize(input.ReadAt(0, head.data(), head.size()));
+  // An empty file is the picture of no pixels, as the window takes it.
+  if (head.empty()) return bmp::Image{};
+  const PictureKind kind = PictureKindOf(head);
+  if (kind == PictureKind::Other) Refuse(RefusalOf(head));
+  return DecodeKind(kind, head,
+                    kind == PictureKind::Bmp ? bmp::ReadBmpBytes(input) : bmp::ReadAllBytes(input),
+                    alpha);
+}
+
+bmp::Image ReadStream(bmp::PictureInput& input, int descriptor, bmp::Alpha alpha) {
+  std::vector<std::uint8_t> head = ReadHead(input);
+  if (head.empty()) return bmp::Image{};
+  const PictureKind kind = PictureKindOf(head);
+  if (kind == PictureKind::Other) Refuse(RefusalOf(head));
+  if (kind == PictureKind::Bmp) {
+    // The BMP reader keeps only what the headers say the picture uses, so it
+    // reads the stream itself, from its start.
+    const Relay relay(head, descriptor);
+    bmp::PictureInput relayed = bmp::PictureInput::Borrow(relay.Descriptor(), input.Name());
+    return DecodeKind(kind, head, bmp::ReadBmpBytes(relayed), alpha);
+  }
+  std::vector<std::uint8_t> bytes = head;
+  const std::vector<std::uint8_t> rest = bmp::ReadAllBytes(input);
+  bytes.insert(bytes.end(), rest.begin(), rest.end());
+  return DecodeKind(kind, head, std::move(bytes), alpha);
+}
+
+}  // namespace
+
+bmp::Image ReadPicture(const std::string& input, bmp::Alpha alpha) {
+  const bool standardInput = input == kStandardInput;
+  const Descriptor opened(standardInput ? -1 : ::open(input.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!standardInput && opened.get() < 0) {
+    throw bmp::FileReadError("cannot read it: " + std::generic_category().message(errno));
+  }
+  const int descriptor = standardInput ? STDIN_FILENO : opened.get();
+  CheckReadable(descriptor, standardInput);
+  bmp::PictureInput picture =
+      bmp::PictureInput::Borrow(descriptor, standardInput ? "standard input" : input);
+  return picture.FileSize() >= 0 ? ReadFile(picture, alpha)
+                                 : ReadStream(picture, descriptor, alpha);
+}
+
+}  // namespace cli

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <string>
+
+#include "bmp/bmp_decoder.h"
+
+namespace cli {
+
+// What bmp2hex reads a picture from: a file, or standard input for "-".
+inline constexpr std::string_view kStandardInput = "-";
+
+// Reads and decodes the picture that `input` names: a BMP, PNG or JPEG
+// file, told apart by its first bytes whatever its name. A regular file is
+// read where its picture lies; standard input, a pipe, /dev/stdin or a
+// process substitution is read to its end, never past the decoder's input
+// cap. Folders, devices and a terminal on standard input are refused, and so
+// are other formats, named where they can be. Throws std::exception with a
+// reason fit to follow "bmp2hex: INPUT: ".
+bmp::Image ReadPicture(const std::string& input, bmp::Alpha alpha);
+
+}  // namespace cli
