@@ -14,9 +14,9 @@ namespace bmp {
 // Malformed when it is broken, Unsupported for a valid kind they do not
 // read, TooLarge past the limits.
 
-// Any PNG: 16-bit channels are scaled to 8 bits, palette and grey pictures
-// expanded, interlaced ones deinterlaced. Gamma and colour profiles are not
-// applied. Alpha (an alpha channel or a transparent colour) is kept only
+// Any PNG: 16-bit channels are cut to their high byte, palette and grey
+// pictures expanded, interlaced ones deinterlaced. Gamma and colour profiles
+// are not applied. Alpha (an alpha channel or a transparent colour) is kept only
 // when asked for.
 Image DecodePng(std::span<const std::uint8_t> file, const DecodeLimits& limits = DecodeLimits{},
                 Alpha alpha = Alpha::Drop);

@@ -74,7 +74,10 @@ bool GuardedReadHeader(png_structp png, png_infop info, bool keepAlpha) {
   if (setjmp(png_jmpbuf(png))) return false;
   png_read_info(png, info);
   png_set_expand(png);
-  png_set_scale_16(png);
+  // A 16-bit channel keeps its high byte: its top bits are then the top
+  // bits of the 16-bit value, which is what packing keeps (rounding could
+  // carry into them), and Pillow reads such files the same way.
+  png_set_strip_16(png);
   png_set_gray_to_rgb(png);
   png_set_bgr(png);
   if (!keepAlpha) png_set_strip_alpha(png);
