@@ -84,13 +84,7 @@ std::vector<std::uint8_t> ReadBmpFromFile(PictureInput& input, const DecodeLimit
 std::vector<std::uint8_t> ReadBmpFromStream(PictureInput& input, const DecodeLimits& limits) {
   const std::uint64_t cap = MaxInputBytes(limits);
   std::vector<std::uint8_t> head(kHeadBytes);
-  std::size_t filled = 0;
-  while (filled < head.size()) {
-    const std::size_t got = input.ReadSome(head.data() + filled, head.size() - filled);
-    if (got == 0) break;
-    filled += got;
-  }
-  head.resize(filled);
+  head.resize(input.ReadFull(head.data(), head.size()));
   if (head.empty()) return {};
   if (head.size() < kHeadBytes) {
     const PictureFormat format = ReadPictureFormat(head, head.size(), limits);
@@ -193,6 +187,16 @@ std::size_t PictureInput::ReadSome(std::uint8_t* out, std::size_t count) {
     if (got >= 0) return static_cast<std::size_t>(got);
     if (errno != EINTR) FailSystem(name_);
   }
+}
+
+std::size_t PictureInput::ReadFull(std::uint8_t* out, std::size_t count) {
+  std::size_t filled = 0;
+  while (filled < count) {
+    const std::size_t got = ReadSome(out + filled, count - filled);
+    if (got == 0) break;
+    filled += got;
+  }
+  return filled;
 }
 
 std::vector<std::uint8_t> ReadBmpBytes(PictureInput& input, const DecodeLimits& limits) {

@@ -38,6 +38,9 @@ class PictureInput {
   std::size_t ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count);
   // Reads the next bytes of a stream; 0 at its end.
   std::size_t ReadSome(std::uint8_t* out, std::size_t count);
+  // Fills `out` with the next bytes of a stream; returns the bytes read,
+  // fewer than asked only at its end.
+  std::size_t ReadFull(std::uint8_t* out, std::size_t count);
 
  private:
   PictureInput(int descriptor, bool owned, std::string name);

@@ -54,20 +54,6 @@ void CheckReadable(int descriptor, bool standardInput) {
   if (S_ISBLK(status.st_mode)) Refuse("it is a block device, not a picture file");
 }
 
-// The first bytes of a stream, as many as PictureKindOf looks at or all of a
-// shorter stream.
-std::vector<std::uint8_t> ReadHead(bmp::PictureInput& input) {
-  std::vector<std::uint8_t> head(kKindBytes);
-  std::size_t filled = 0;
-  while (filled < head.size()) {
-    const std::size_t got = input.ReadSome(head.data() + filled, head.size() - filled);
-    if (got == 0) break;
-    filled += got;
-  }
-  head.resize(filled);
-  return head;
-}
-
 // A pipe that gives `head` and then the rest of `source`, for a reader that
 // must see a stream from its start after its first bytes were read to tell
 // its kind. A thread of its own copies the bytes; it stops at the end of the
@@ -158,7 +144,8 @@ bmp::Image ReadFile(bmp::PictureInput& input, bmp::Alpha alpha) {
 }
 
 bmp::Image ReadStream(bmp::PictureInput& input, int descriptor, bmp::Alpha alpha) {
-  std::vector<std::uint8_t> head = ReadHead(input);
+  std::vector<std::uint8_t> head(kKindBytes);
+  head.resize(input.ReadFull(head.data(), head.size()));
   if (head.empty()) return bmp::Image{};
   const PictureKind kind = PictureKindOf(head);
   if (kind == PictureKind::Other) Refuse(RefusalOf(head));
