@@ -1,4 +1,5 @@
-// Decoding speed of 4096 x 4096 pictures of each kind, in bytes of decoded
+// Decoding speed of 4096 x 4096 pictures (4093 x 4096 for the padded RLE8)
+// of each kind, in bytes of decoded
 // pixels (3 a pixel) per second. The file's bytes are copied outside the
 // timing, since Decode takes them over.
 #include <benchmark/benchmark.h>
@@ -100,6 +101,62 @@ std::vector<std::uint8_t> Rle8File() {
   return bmp_test::BuildBmp(spec);
 }
 
+// RLE8 as ImageMagick and GraphicsMagick write a picture whose width is no
+// multiple of 4: each row is runs and absolute runs up to the width, then a
+// run that pads the row past it (dropped by the decoder), then an end of
+// line. Rows of 4093 pixels, so the padding run is 3 pixels long.
+std::vector<std::uint8_t> Rle8PaddedFile() {
+  constexpr std::int32_t kWidth = kSide - 3;
+  std::mt19937 random(13);
+  std::vector<std::uint8_t> stream;
+  for (std::int32_t y = 0; y < kSide; ++y) {
+    std::int32_t x = 0;
+    while (x < kWidth) {
+      const std::int32_t left = kWidth - x;
+      if (left >= 3 && random() % 2 == 0) {
+        const auto count =
+            static_cast<std::uint8_t>(std::min<std::int32_t>(left, 3 + random() % 32));
+        stream.insert(stream.end(), {0, count});
+        for (int i = 0; i < count; ++i) stream.push_back(static_cast<std::uint8_t>(random()));
+        if (count % 2 != 0) stream.push_back(0);
+        x += count;
+      } else {
+        const auto count =
+            static_cast<std::uint8_t>(std::min<std::int32_t>(left, 1 + random() % 64));
+        stream.insert(stream.end(), {count, static_cast<std::uint8_t>(random())});
+        x += count;
+      }
+    }
+    stream.insert(stream.end(), {3, 0, 0, 0});
+  }
+  stream.insert(stream.end(), {0, 1});
+  BmpSpec spec = SquareSpec(8, 1);
+  spec.width = kWidth;
+  spec.palette = bmp_test::DistinctPalette(256);
+  spec.pixels = std::move(stream);
+  return bmp_test::BuildBmp(spec);
+}
+
+// OS/2 Huffman 1D, as a scanned page codes: white runs of 1 to 200 and black
+// runs of 1 to 20.
+std::vector<std::uint8_t> Huffman1DFile() {
+  std::mt19937 random(17);
+  Rows rows(kSide, std::vector<std::uint32_t>(kSide));
+  for (auto& row : rows) {
+    std::uint32_t colour = 0;
+    for (std::size_t x = 0; x < row.size();) {
+      const std::size_t run = 1 + random() % (colour == 0 ? 200 : 20);
+      for (std::size_t end = std::min(row.size(), x + run); x < end; ++x) row[x] = colour;
+      colour ^= 1;
+    }
+  }
+  BmpSpec spec = SquareSpec(1, 3);
+  spec.headerSize = 64;
+  spec.palette = {{255, 255, 255}, {0, 0, 0}};
+  spec.pixels = bmp_test::HuffmanRows(rows);
+  return bmp_test::BuildBmp(spec);
+}
+
 void DecodeFile(benchmark::State& state, std::vector<std::uint8_t> (*makeFile)()) {
   const std::vector<std::uint8_t> file = makeFile();
   bmp::Image image;
@@ -109,9 +166,9 @@ void DecodeFile(benchmark::State& state, std::vector<std::uint8_t> (*makeFile)()
     std::vector<std::uint8_t> bytes = file;
     state.ResumeTiming();
     image = bmp::Decode(std::move(bytes));
-    benchmark::DoNotOptimize(image.ScanLine(kSide - 1)[3 * kSide - 1]);
+    benchmark::DoNotOptimize(image.ScanLine(kSide - 1)[3 * image.Width() - 1]);
   }
-  state.SetBytesProcessed(state.iterations() * std::int64_t{kSide} * kSide * 3);
+  state.SetBytesProcessed(state.iterations() * std::int64_t{image.Width()} * kSide * 3);
 }
 
 // A fixed count: the 24-bit decoding takes microseconds, and an automatic
@@ -127,5 +184,7 @@ BENCHMARK_CAPTURE(DecodeFile, Indexed8, Indexed8File)->Apply(FixedRuns);
 BENCHMARK_CAPTURE(DecodeFile, Bitfields32, Bitfields32File)->Apply(FixedRuns);
 BENCHMARK_CAPTURE(DecodeFile, Bitfields16, Bitfields16File)->Apply(FixedRuns);
 BENCHMARK_CAPTURE(DecodeFile, Rle8, Rle8File)->Apply(FixedRuns);
+BENCHMARK_CAPTURE(DecodeFile, Rle8Padded, Rle8PaddedFile)->Apply(FixedRuns);
+BENCHMARK_CAPTURE(DecodeFile, Huffman1D, Huffman1DFile)->Apply(FixedRuns);
 
 }  // namespace
