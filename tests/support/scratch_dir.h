@@ -1,29 +1,26 @@
 #pragma once
 
 #include <gtest/gtest.h>
-#include <unistd.h>
+#include <stdlib.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <string>
+#include <system_error>
 #include <vector>
 
 namespace testing_support {
 
-// A fresh folder for the running test, removed with everything in it when the
-// test ends.
+// A fresh folder for the running test, made directly in the temporary folder
+// and removed with everything in it when the test ends. Its name tells the
+// test; the names of parameterised tests hold slashes, which would otherwise
+// make folders inside folders that outlive the scratch folder.
 class ScratchDir {
  public:
-  ScratchDir()
-      : path_(std::filesystem::temp_directory_path() /
-              ("bmpconv_" + std::to_string(::getpid()) + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->test_suite_name() + "_" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name())) {
-    std::filesystem::remove_all(path_);
-    std::filesystem::create_directories(path_);
-  }
+  ScratchDir() : path_(MakeUnique(NameOfRunningTest())) {}
   ~ScratchDir() {
     std::error_code ignored;
     std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
@@ -48,6 +45,22 @@ class ScratchDir {
   }
 
  private:
+  static std::string NameOfRunningTest() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    std::string name = std::string("bmpconv_") + test->test_suite_name() + "_" + test->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    return name;
+  }
+
+  static std::filesystem::path MakeUnique(const std::string& name) {
+    std::string pattern = (std::filesystem::temp_directory_path() / (name + "_XXXXXX")).string();
+    if (::mkdtemp(pattern.data()) == nullptr) {
+      throw std::filesystem::filesystem_error("cannot make a scratch folder", pattern,
+                                              std::error_code(errno, std::generic_category()));
+    }
+    return pattern;
+  }
+
   std::filesystem::path path_;
 };
 
