@@ -1,8 +1,17 @@
+#include <QIcon>
+
 #include "vcl/application.h"
 #include "window/uMain.h"
 
 int main(int argc, char* argv[]) {
   vcl::TApplication application(argc, argv);
+  // The desktop entry's name lets a Wayland desktop match the window to its
+  // entry; the icon is the entry's, in both of its drawn sizes.
+  QGuiApplication::setDesktopFileName(QStringLiteral(BMPCONV_APP_ID));
+  QIcon icon;
+  icon.addFile(QStringLiteral(":/icons/48.png"));
+  icon.addFile(QStringLiteral(":/icons/256.png"));
+  QApplication::setWindowIcon(icon);
   try {
     vcl::Application->Initialize();
     vcl::Application->CreateForm(Form1);
