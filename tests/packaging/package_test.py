@@ -7,7 +7,8 @@ icons of the sizes their folders promise. The Debian package made by cpack
 must pass lintian without errors, hold the same files under /usr, name the
 libraries it needs, and its programs, unpacked into a scratch root, must run
 from there: bmp2hex --version names the version and the licence, and a
-conversion gives byte for byte what the built bmp2hex gives.
+conversion gives byte for byte what the built bmp2hex gives. The AppStream
+metadata and the change log name the version being built.
 
 usage: package_test.py --build-dir DIR --app-id ID --package NAME --version V --picture BMP
 """
@@ -36,11 +37,13 @@ def expected_files(app_id, package):
         "bin/bmp2hex",
         "bin/bmpconverter",
         f"share/applications/{app_id}.desktop",
+        "share/bash-completion/completions/bmp2hex",
         f"share/doc/{package}/changelog.gz",
         f"share/doc/{package}/copyright",
         f"{icons}/256x256/apps/{app_id}.png",
         f"{icons}/48x48/apps/{app_id}.png",
         f"{icons}/scalable/apps/{app_id}.svg",
+        "share/man/man1/bmp2hex.1.gz",
         "share/man/man1/bmpconverter.1.gz",
         f"share/metainfo/{app_id}.metainfo.xml",
     ])
@@ -120,8 +123,9 @@ def check_package(deb, root, lintian_tmp, app_id, package, version):
     # lintian leaves a cache file in its temporary folder: it gets one of its
     # own, removed with the rest.
     os.mkdir(lintian_tmp)
-    lintian = subprocess.run(["lintian", "--fail-on", "error", deb], capture_output=True,
-                             text=True, timeout=TIMEOUT, env=dict(os.environ, TMPDIR=lintian_tmp))
+    lintian = subprocess.run(["lintian", "--fail-on", "error", "--display-info", deb],
+                             capture_output=True, text=True, timeout=TIMEOUT,
+                             env=dict(os.environ, TMPDIR=lintian_tmp))
     print(f"lintian:\n{lintian.stdout}", end="")
     if lintian.returncode != 0:
         raise Failure(f"lintian found errors:\n{lintian.stdout}{lintian.stderr}")
@@ -135,9 +139,11 @@ def check_package(deb, root, lintian_tmp, app_id, package, version):
     expect_same_files("the package", files_under(root),
                       ["usr/" + path for path in expected_files(app_id, package)])
     bmp2hex = os.path.join(root, "usr/bin/bmp2hex")
-    shown = run(bmp2hex, "--version").stdout
-    if not shown.startswith(f"bmp2hex {version}\n"):
-        raise Failure(f"the installed bmp2hex --version shows {shown!r}")
+    shown = run(bmp2hex, "--version").stdout.splitlines()
+    if not shown or not shown[0].startswith("bmp2hex ") or not shown[0].endswith(f" {version}"):
+        raise Failure(f"the installed bmp2hex --version names no version {version}: {shown}")
+    if not any(line.startswith("License MIT") for line in shown):
+        raise Failure(f"the installed bmp2hex --version names no MIT licence: {shown}")
 
 
 def check_conversion(installed, built, picture):
