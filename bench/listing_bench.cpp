@@ -2,10 +2,12 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdint>
+#include <filesystem>
 #include <random>
 #include <vector>
 
 #include "core/hex_listing.h"
+#include "core/output_file.h"
 #include "core/pack_pixel.h"
 
 namespace {
@@ -63,5 +65,23 @@ void BM_BuildHexListing(benchmark::State& state) {
   state.counters["listing_MB"] = static_cast<double>(listingBytes) / 1e6;
 }
 BENCHMARK(BM_BuildHexListing)->Unit(benchmark::kMillisecond);
+
+// The listing written to a file that already holds it, as a second save does.
+void BM_WriteListingFile(benchmark::State& state) {
+  const NoisePicture& picture = Picture();
+  const std::filesystem::path target =
+      std::filesystem::temp_directory_path() / "listing_bench_output.txt";
+  const std::uint64_t fileBytes =
+      core::HexListingFileSize("/pictures/noise.bmp", "BGR_332", kSide, kSide);
+  for (auto _ : state) {
+    core::OutputFile file(target, fileBytes);
+    core::BuildHexListing("/pictures/noise.bmp", 3, "BGR_332", picture,
+                          [&](std::string_view line) { file.WriteLine(line); });
+    file.Commit();
+  }
+  std::filesystem::remove(target);
+  state.SetBytesProcessed(static_cast<std::int64_t>(state.iterations() * fileBytes));
+}
+BENCHMARK(BM_WriteListingFile)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace

@@ -24,6 +24,15 @@ std::string AbsoluteName(const std::string& input) {
 
 fs::path WithExtension(fs::path path, std::string_view extension) { return path += extension; }
 
+std::uint64_t OutputSize(Format format, const CSourceNotes& notes, PictureSize size) {
+  switch (format) {
+    case Format::C: return CSourceSize(notes, size.width, size.height);
+    case Format::Raw: return RawSize(size.width, size.height);
+    case Format::Listing: break;
+  }
+  return ListingSize(notes.pictureName, notes.code, size.width, size.height);
+}
+
 }  // namespace
 
 Recipe RecipeOf(const Options& options) {
@@ -85,22 +94,20 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   }
 
   PackedRows rows(image, recipe.code, recipe.dithering, recipe.background);
-  Output output(conversion.destination);
+  const CSourceNotes notes{conversion.headerName, conversion.symbol, recipe.code, recipe.dithering,
+                           image.HasAlpha() ? recipe.background : std::nullopt};
+  Output output(conversion.destination, OutputSize(recipe.format, notes, size));
   std::optional<Output> previewFile;
   std::optional<PreviewPng> preview;
   if (!conversion.preview.empty()) {
-    previewFile.emplace(conversion.preview);
+    // A PNG's size is known only once it is compressed.
+    previewFile.emplace(conversion.preview, std::nullopt);
     preview.emplace(*previewFile, size.width, size.height, recipe.code);
     rows.Watch([&preview](const std::uint8_t* row) { preview->Row(row); });
   }
   switch (recipe.format) {
     case Format::Listing: WriteListing(rows, conversion.headerName, recipe.code, output); break;
-    case Format::C:
-      WriteCSource(rows,
-                   {conversion.headerName, conversion.symbol, recipe.code, recipe.dithering,
-                    image.HasAlpha() ? recipe.background : std::nullopt},
-                   output);
-      break;
+    case Format::C: WriteCSource(rows, notes, output); break;
     case Format::Raw: WriteRaw(rows, output); break;
   }
   if (preview) preview->Finish();

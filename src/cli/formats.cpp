@@ -42,6 +42,10 @@ std::string CommentText(std::string_view text) {
   return safe;
 }
 
+// Every row of a C source is indented, and the array and guard close below.
+constexpr std::string_view kCIndent = "    ";
+constexpr std::string_view kCTail = "};\n\n#endif\n";
+
 std::string CHead(const CSourceNotes& notes, std::int32_t width, std::int32_t height) {
   const std::string widthMacro = CMacroName(notes.symbol, "_WIDTH");
   const std::string heightMacro = CMacroName(notes.symbol, "_HEIGHT");
@@ -82,14 +86,13 @@ void WriteListing(PackedRows& rows, std::string_view pictureName, std::uint8_t c
 void WriteCSource(PackedRows& rows, const CSourceNotes& notes, Output& output) {
   const std::int32_t width = rows.Width();
   output.Write(CHead(notes, width, rows.Height()));
-  constexpr std::string_view kIndent = "    ";
-  std::string line(kIndent.size() + core::RowLineCapacity(width), ' ');
+  std::string line(kCIndent.size() + core::RowLineCapacity(width), ' ');
   for (std::int32_t y = 0; y < rows.Height(); ++y) {
-    char* end = core::FormatPackedRow(rows.Next(), width, line.data() + kIndent.size());
+    char* end = core::FormatPackedRow(rows.Next(), width, line.data() + kCIndent.size());
     *end++ = '\n';
     output.Write(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
   }
-  output.Write("};\n\n#endif\n");
+  output.Write(kCTail);
 }
 
 void WriteRaw(PackedRows& rows, Output& output) {
@@ -97,6 +100,21 @@ void WriteRaw(PackedRows& rows, Output& output) {
   for (std::int32_t y = 0; y < rows.Height(); ++y) {
     output.Write(std::string_view(reinterpret_cast<const char*>(rows.Next()), width));
   }
+}
+
+std::uint64_t ListingSize(std::string_view pictureName, std::uint8_t code, std::int32_t width,
+                          std::int32_t height) {
+  return core::HexListingFileSize(pictureName, LayoutName(code), width, height);
+}
+
+std::uint64_t CSourceSize(const CSourceNotes& notes, std::int32_t width, std::int32_t height) {
+  const std::uint64_t row = kCIndent.size() + RawSize(width, 1) * core::kHexCellSize + 1;
+  return CHead(notes, width, height).size() + RawSize(1, height) * row + kCTail.size();
+}
+
+std::uint64_t RawSize(std::int32_t width, std::int32_t height) {
+  if (width <= 0 || height <= 0) return 0;
+  return static_cast<std::uint64_t>(width) * static_cast<std::uint64_t>(height);
 }
 
 }  // namespace cli

@@ -34,4 +34,11 @@ void WriteCSource(PackedRows& rows, const CSourceNotes& notes, Output& output);
 // The packed bytes alone, top row first.
 void WriteRaw(PackedRows& rows, Output& output);
 
+// The number of bytes each of the above writes for a `width` x `height`
+// picture.
+std::uint64_t ListingSize(std::string_view pictureName, std::uint8_t code, std::int32_t width,
+                          std::int32_t height);
+std::uint64_t CSourceSize(const CSourceNotes& notes, std::int32_t width, std::int32_t height);
+std::uint64_t RawSize(std::int32_t width, std::int32_t height);
+
 }  // namespace cli

@@ -11,6 +11,7 @@
 
 #include "cli/batch.h"
 #include "cli/conversion.h"
+#include "cli/input_files.h"
 #include "cli/options.h"
 #include "cli/progress_line.h"
 
@@ -26,16 +27,23 @@ std::string Failure(const std::string& input, const std::string& reason) {
   return "bmp2hex: " + input + ": " + reason;
 }
 
-// With --output-dir, two inputs of the same name would write the same files;
-// each later one is refused rather than silently replacing the first. The
-// refusals, by input, empty for the inputs that may go ahead.
-std::vector<std::string> Collisions(const std::vector<cli::Conversion>& plan) {
+// An output that is one of the inputs, under whatever name, would destroy it;
+// and with --output-dir, two inputs of the same name would write the same
+// files. Such outputs are refused (each later one of a pair) rather than
+// written. The refusals, by input, empty for the inputs that may go ahead.
+std::vector<std::string> Collisions(const std::vector<cli::Conversion>& plan,
+                                    const cli::InputFiles& inputs) {
   std::vector<std::string> refusals(plan.size());
   std::map<fs::path, std::string> writtenFrom;
   for (std::size_t i = 0; i < plan.size(); ++i) {
     const std::string input = plan[i].input.string();
     for (const fs::path& file : {plan[i].destination, plan[i].preview}) {
       if (file.empty() || !refusals[i].empty()) continue;
+      if (const auto overwritten = inputs.Find(file)) {
+        refusals[i] = Failure(input, "the output " + file.string() + " is the input " +
+                                         *overwritten + "; it is left as it is");
+        continue;
+      }
       const auto [earlier, isNew] = writtenFrom.emplace(file.lexically_normal(), input);
       if (!isNew && earlier->second != input) {
         refusals[i] = Failure(input, "its output would replace " + file.string() +
@@ -67,7 +75,7 @@ int Convert(const cli::Options& options) {
   }
   const std::vector<cli::Conversion> plan = cli::PlanConversions(options);
   const cli::Recipe recipe = cli::RecipeOf(options);
-  const std::vector<std::string> refusals = Collisions(plan);
+  const std::vector<std::string> refusals = Collisions(plan, cli::InputFiles(options.inputs));
   const bool verbose = options.verbosity == cli::Verbosity::Verbose;
 
   const unsigned jobs =

@@ -158,6 +158,12 @@ void CheckCombination(const Options& options) {
   if (std::ranges::any_of(options.inputs, [](const std::string& input) { return input.empty(); })) {
     throw UsageError("an input file name is empty");
   }
+  // An empty name is most likely an unset variable in a script; standard
+  // output or the current folder would be a silent guess.
+  if ((options.output && options.output->empty()) ||
+      (options.outputDir && options.outputDir->empty())) {
+    throw UsageError("an output name is empty");
+  }
   if (options.output && options.outputDir) {
     throw UsageError("--output and --output-dir cannot be used together");
   }
@@ -323,9 +329,12 @@ Batches:
       --version        show the version and the licence
 
 Long options may be shortened to any unambiguous start (--form c).
-A file is written in full or not at all: an existing file is replaced only by
-a complete output. Exit status: 0 all converted, 1 some input failed,
-2 the command line is wrong.
+An existing file is replaced only by complete output, which keeps its
+permissions, owner and group. A file that must keep its place (its folder is
+not writable, it has other hard links, or its owner could not be kept) is
+written in place once there is room for the output. A read-only file, or an
+input, is never written over; a symbolic link is followed to its file.
+Exit status: 0 all converted, 1 some input failed, 2 the command line is wrong.
 )";
 }
 

@@ -1,14 +1,14 @@
 #include "cli/output.h"
 
-#include <cstdio>
+#include <unistd.h>
 
 namespace cli {
 
-Output::Output(const std::filesystem::path& destination) {
+Output::Output(const std::filesystem::path& destination, std::optional<std::uint64_t> size) {
   if (destination.empty()) {
-    console_.emplace(stdout, "standard output");
+    console_.emplace(STDOUT_FILENO, "standard output");
   } else {
-    file_.emplace(destination);
+    file_.emplace(destination, size);
   }
 }
 

@@ -1,19 +1,24 @@
 #pragma once
 
+#include <cstdint>
 #include <filesystem>
 #include <optional>
 #include <string_view>
 
-#include "core/listing_file.h"
+#include "core/background_writer.h"
+#include "core/output_file.h"
 
 namespace cli {
 
 // Where one output of a conversion goes: standard output for an empty
-// destination, otherwise a file that the project's listing file replaces only
-// with complete output. Without Commit, a file is left as it was.
+// destination, otherwise a file written as core::OutputFile writes it (an
+// earlier file replaced only by complete output, or kept in its place).
+// `size` is the number of bytes that will be written, where it is known
+// beforehand: a file written in place is first checked to have room for it.
+// Without Commit, a file is left as it was.
 class Output {
  public:
-  explicit Output(const std::filesystem::path& destination);
+  Output(const std::filesystem::path& destination, std::optional<std::uint64_t> size);
 
   void Write(std::string_view bytes);
   // The line and CR LF.
@@ -21,8 +26,8 @@ class Output {
   void Commit();
 
  private:
-  std::optional<core::CrlfLineWriter> console_;
-  std::optional<core::AtomicListingFile> file_;
+  std::optional<core::BackgroundWriter> console_;
+  std::optional<core::OutputFile> file_;
 };
 
 }  // namespace cli

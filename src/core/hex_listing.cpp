@@ -51,4 +51,14 @@ std::string LayoutLine(std::string_view layoutName) {
   return std::string("BGR Type = ").append(layoutName);
 }
 
+std::uint64_t HexListingFileSize(std::string_view fileName, std::string_view layoutName,
+                                 std::int32_t width, std::int32_t height) {
+  if (width <= 0 || height <= 0) return 0;
+  constexpr std::uint64_t kLineEnd = 2;
+  const std::uint64_t header = FileNameLine(fileName).size() + SizeLine(width, height).size() +
+                               LayoutLine(layoutName).size() + 4 * kLineEnd;
+  const std::uint64_t row = static_cast<std::uint64_t>(width) * kHexCellSize + kLineEnd;
+  return header + row * static_cast<std::uint64_t>(height);
+}
+
 }  // namespace core

@@ -32,6 +32,11 @@ std::string FileNameLine(std::string_view fileName);
 std::string SizeLine(std::int32_t width, std::int32_t height);
 std::string LayoutLine(std::string_view layoutName);
 
+// Bytes of the listing file of a `width` x `height` picture: every line of the
+// listing followed by CR LF; nothing when the listing is empty.
+std::uint64_t HexListingFileSize(std::string_view fileName, std::string_view layoutName,
+                                 std::int32_t width, std::int32_t height);
+
 // Hands a listing of `width` x `height` pixels to `sink` one line at a time:
 // three header lines, an empty line, then one line per pixel row, top row
 // first. `formatRow(row, out)` writes the line of a row into `out`, which

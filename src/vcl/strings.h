@@ -51,10 +51,12 @@ class TStrings {
   void BeginUpdate();
   void EndUpdate();
 
-  // Writes every line followed by CR LF, the bytes as they stand, to a
-  // temporary file beside `path` that replaces `path` only once complete.
-  // Throws EFCreateError when the file cannot be created and EWriteError when
-  // it cannot be written; the earlier file at `path` is then left untouched.
+  // Writes every line followed by CR LF, the bytes as they stand, to `path`
+  // as core::OutputFile does: an earlier file there is replaced only once the
+  // new one is complete, or, where it must keep its place, written in place.
+  // Throws EFCreateError when the file cannot be created or may not be
+  // written (a read-only file, whoever saves), EWriteError when it cannot be
+  // written.
   void SaveToFile(const std::string& path) const;
 
   // Increases whenever lines are removed or replaced. Appending keeps it, so

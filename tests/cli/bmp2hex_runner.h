@@ -8,6 +8,7 @@
 
 #include <cstdio>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -48,14 +49,17 @@ class Bmp2hexTest : public ::testing::Test {
   // AddressSanitizer reserves far more address space than that up front, so
   // its builds run without the cap and rely on the sanitizer's own allocation
   // limit.
-  RunResult Bmp2hex(const std::vector<std::string>& arguments,
-                    const fs::path& input = "/dev/null") const {
-    return Run(BMP2HEX_PATH, arguments, input);
+  // `inChild` runs in the child just before the program starts (to change
+  // its user, say); when it returns false the run ends with status 126.
+  RunResult Bmp2hex(const std::vector<std::string>& arguments, const fs::path& input = "/dev/null",
+                    const std::function<bool()>& inChild = {}) const {
+    return Run(BMP2HEX_PATH, arguments, input, inChild);
   }
 
   // Runs `program` (found on PATH when it has no slash) the same way.
   RunResult Run(const std::string& program, const std::vector<std::string>& arguments,
-                const fs::path& input = "/dev/null") const {
+                const fs::path& input = "/dev/null",
+                const std::function<bool()>& inChild = {}) const {
     const fs::path out = dir_ / ".stdout";
     const fs::path err = dir_ / ".stderr";
     const pid_t child = ::fork();
@@ -67,12 +71,8 @@ class Bmp2hexTest : public ::testing::Test {
       if (std::freopen(input.c_str(), "rb", stdin) == nullptr) ::_exit(126);
       std::freopen(out.c_str(), "wb", stdout);
       std::freopen(err.c_str(), "wb", stderr);
-      std::vector<char*> argv{const_cast<char*>(program.c_str())};
-      for (const std::string& argument : arguments)
-        argv.push_back(const_cast<char*>(argument.c_str()));
-      argv.push_back(nullptr);
-      ::execvp(program.c_str(), argv.data());
-      ::_exit(127);
+      if (inChild && !inChild()) ::_exit(126);
+      Exec(program, arguments);
     }
     int status = 0;
     ::waitpid(child, &status, 0);
@@ -81,6 +81,19 @@ class Bmp2hexTest : public ::testing::Test {
     fs::remove(out);
     fs::remove(err);
     return result;
+  }
+
+  // In a child process: becomes `program` with `arguments`, or ends with
+  // status 127.
+  [[noreturn]] static void Exec(const std::string& program,
+                                const std::vector<std::string>& arguments) {
+    std::vector<char*> argv{const_cast<char*>(program.c_str())};
+    for (const std::string& argument : arguments) {
+      argv.push_back(const_cast<char*>(argument.c_str()));
+    }
+    argv.push_back(nullptr);
+    ::execvp(program.c_str(), argv.data());
+    ::_exit(127);
   }
 
   fs::path Picture(const std::string& name, const testing_support::BgrPicture& picture,

@@ -201,6 +201,9 @@ TEST_F(Bmp2hexTest, UsageHelpAndVersion) {
   EXPECT_NE(run.err.find("unknown layout '565'"), std::string::npos) << run.err;
   run = Bmp2hex({});
   EXPECT_EQ(run.status, 2);
+  run = Bmp2hex({"-o", "", "a.bmp"});
+  EXPECT_EQ(run.status, 2);
+  EXPECT_EQ(run.out, "") << "an empty output name meant standard output";
   run = Bmp2hex({"--help"});
   EXPECT_EQ(run.status, 0);
   EXPECT_EQ(run.out.rfind("Usage: bmp2hex", 0), 0u) << run.out;

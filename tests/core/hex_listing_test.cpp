@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "support/bgr_picture.h"
@@ -133,6 +134,21 @@ TEST(BuildHexListing, UnknownLayoutCodeListsZeroBytes) {
 TEST(BuildHexListing, SizeLineHasPlainDecimals) {
   EXPECT_EQ(core::SizeLine(640, 480), "BMP File Size = 640 x 480");
   EXPECT_EQ(core::SizeLine(123456, 2), "BMP File Size = 123456 x 2");
+}
+
+TEST(HexListingFileSize, CountsEveryLineOfTheListingWithItsCrLf) {
+  const std::string name = "/p/\xE9t\xE9.bmp";
+  for (const auto& [width, height] : {std::pair(1, 1), std::pair(3, 2), std::pair(17, 5)}) {
+    SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
+    std::uint64_t bytes = 0;
+    for (const std::string& line : Listing(
+             PaddedBitmap(testing_support::PatternPicture(width, height)), 2, "BGR_323", name)) {
+      bytes += line.size() + 2;
+    }
+    EXPECT_EQ(core::HexListingFileSize(name, "BGR_323", width, height), bytes);
+  }
+  EXPECT_EQ(core::HexListingFileSize(name, "BGR_323", 0, 4), 0u);
+  EXPECT_EQ(core::HexListingFileSize(name, "BGR_323", 4, -1), 0u);
 }
 
 }  // namespace

@@ -21,10 +21,15 @@ namespace testing_support {
 class ScratchDir {
  public:
   ScratchDir() : path_(MakeUnique(NameOfRunningTest())) {}
+  // Folders a test made read-only are opened up first, so that a user
+  // without root's privileges can empty them.
   ~ScratchDir() {
     std::error_code ignored;
-    std::filesystem::permissions(path_, std::filesystem::perms::owner_all,
-                                 std::filesystem::perm_options::add, ignored);
+    MakeWritable(path_);
+    for (auto entry = std::filesystem::recursive_directory_iterator(path_, ignored);
+         entry != std::filesystem::recursive_directory_iterator(); entry.increment(ignored)) {
+      if (entry->is_directory(ignored) && !entry->is_symlink(ignored)) MakeWritable(entry->path());
+    }
     std::filesystem::remove_all(path_, ignored);
   }
   ScratchDir(const ScratchDir&) = delete;
@@ -59,6 +64,12 @@ class ScratchDir {
                                               std::error_code(errno, std::generic_category()));
     }
     return pattern;
+  }
+
+  static void MakeWritable(const std::filesystem::path& folder) {
+    std::error_code ignored;
+    std::filesystem::permissions(folder, std::filesystem::perms::owner_all,
+                                 std::filesystem::perm_options::add, ignored);
   }
 
   std::filesystem::path path_;

@@ -1,7 +1,6 @@
 #include "vcl/strings.h"
 
 #include <gtest/gtest.h>
-#include <unistd.h>
 
 #include <filesystem>
 #include <stdexcept>
@@ -240,15 +239,10 @@ TEST_F(TStringsFileTest, AFileCannotBeCreatedUnderSomethingThatIsNoFolder) {
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"plain.txt"});
 }
 
-TEST_F(TStringsFileTest, AReadOnlyFolderKeepsTheOldFileAndGetsNothingNew) {
+TEST_F(TStringsFileTest, AReadOnlyFileIsRefusedWhoeverSaves) {
   const fs::path target = dir_ / "listing.txt";
   WriteAll(target, "old\r\n");
-  fs::permissions(dir_.path(), fs::perms::owner_read | fs::perms::owner_exec |
-                                   fs::perms::group_read | fs::perms::group_exec |
-                                   fs::perms::others_read | fs::perms::others_exec);
-  if (::access(dir_.path().c_str(), W_OK) == 0) {
-    GTEST_SKIP() << "this user (root?) may write into a folder without write permission";
-  }
+  fs::permissions(target, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
   vcl::TStrings strings;
   strings.Add("new");
   ExpectCreateError(strings, target.string());

@@ -1,12 +1,18 @@
 #include <gtest/gtest.h>
+#include <sys/wait.h>
 
+#include <QThreadPool>
 #include <csignal>
+#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
 
+#include "support/accounts.h"
+#include "support/output_cases.h"
 #include "support/resource_limit.h"
+#include "support/size_limit_stop.h"
 #include "window/command_fixture.h"
 
 namespace window_testing {
@@ -138,6 +144,77 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveFailure,
                                                            "Cannot create file %s."},
                                            SaveFailureCase{"WriteFails", Failure::WriteFails,
                                                            "Stream write error."}),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+using testing_support::OutputCase;
+
+class SaveTarget : public Commands, public ::testing::WithParamInterface<OutputCase> {};
+
+// Saving over a file keeps what the file had (its place, links, owner, group
+// and permissions) or refuses with the default handler's box.
+TEST_P(SaveTarget, KeepsWhatTheFileHadOrRefusesIt) {
+  const OutputCase& c = GetParam();
+  if (const auto why = testing_support::WhyNotHere(c)) GTEST_SKIP() << *why;
+  Open(WritePicture("picture.bmp", PatternPicture(40, 10)));
+  Choose(*Form().N8bitColor3321);
+  const std::string listing = Form().Memo1->Text();
+  const testing_support::PreparedTarget target =
+      testing_support::PrepareTarget(c, Dir(), "an earlier listing\r\n");
+  SeenBox box;
+  {
+    const testing_support::ActingAs saver(testing_support::SaverOf(c));
+    if (c.outcome == testing_support::Outcome::Written) {
+      Save(target.saveTo);
+    } else {
+      Save(target.saveTo, {testing_support::PressOnBox(box)});
+    }
+  }
+  if (c.outcome == testing_support::Outcome::Refused) {
+    ExpectErrorBox(box, "Cannot create file " + target.saveTo.string() + ".");
+  }
+  testing_support::ExpectOutcome(c, target, listing);
+  EXPECT_EQ(Form().Memo1->Text(), listing);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, SaveTarget, ::testing::ValuesIn(testing_support::kOutputCases),
+                         [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+using testing_support::Interruption;
+using testing_support::SizeLimitStop;
+
+class InterruptedSave : public Commands, public ::testing::WithParamInterface<Interruption> {};
+
+// The save runs in a child of this test process, which is stopped once a
+// megabyte of the listing is written and then ended by the signal.
+TEST_P(InterruptedSave, LeavesNoFileBehindAndTheOldOneIntact) {
+  const Interruption& c = GetParam();
+  constexpr rlim_t kWrittenWhenStopped = rlim_t{1} << 20;
+  Open(WritePicture("picture.bmp", PatternPicture(1000, 400)));
+  Choose(*Form().N8bitColor3321);
+  ASSERT_GT(Form().Memo1->GetTextLen(), 2 * kWrittenWhenStopped);
+  const std::string old = "an earlier listing\r\n";
+  const std::filesystem::path target = WriteFile("listing.txt", old);
+  const std::vector<std::string> before = Dir().Entries();
+
+  // Qt keeps idle worker threads, which the child would wait for in vain.
+  QThreadPool::globalInstance()->waitForDone();
+  ASSERT_EQ(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
+                          std::filesystem::directory_iterator()),
+            1)
+      << "the child of a process with other threads may hang";
+  SizeLimitStop save(kWrittenWhenStopped, c.unnamedFiles, [&] { Save(target); });
+  ASSERT_TRUE(save.Stopped()) << "the save ended before it was stopped";
+  const bool named = c.unnamedFiles == SizeLimitStop::UnnamedFiles::Refused;
+  EXPECT_EQ(Dir().Entries().size(), before.size() + (named ? 1 : 0))
+      << "the half-written file is not where it was expected";
+  const int status = save.EndBy(c.signal);
+  EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == c.signal) << "wait status " << status;
+  EXPECT_EQ(Dir().Entries(), before) << "the interrupted save left a file behind";
+  EXPECT_EQ(ReadAll(target), old);
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSave,
+                         ::testing::ValuesIn(testing_support::kInterruptions),
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

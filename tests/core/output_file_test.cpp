@@ -1,6 +1,10 @@
-#include "core/listing_file.h"
+#include "core/output_file.h"
 
 #include <gtest/gtest.h>
+#include <sched.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <filesystem>
 #include <fstream>
@@ -14,15 +18,16 @@ namespace {
 namespace fs = std::filesystem;
 
 using testing_support::ReadAll;
+using testing_support::WriteAll;
 
-class ListingFileTest : public ::testing::Test {
+class OutputFileTest : public ::testing::Test {
  protected:
   testing_support::ScratchDir dir_;
 };
 
-TEST_F(ListingFileTest, EveryLineEndsInCrLfAndBytesStandAsGiven) {
+TEST_F(OutputFileTest, EveryLineEndsInCrLfAndBytesStandAsGiven) {
   const fs::path target = dir_ / "out.txt";
-  core::AtomicListingFile file(target);
+  core::OutputFile file(target, std::nullopt);
   // The empty line comes as a view without an address, as the listing gives it.
   for (std::string_view line : {std::string_view("BMP File Name = /a/\xE9\xFF.bmp"),
                                 std::string_view(), std::string_view("0xFF, 0x03, ")}) {
@@ -34,7 +39,7 @@ TEST_F(ListingFileTest, EveryLineEndsInCrLfAndBytesStandAsGiven) {
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"out.txt"});
 }
 
-TEST_F(ListingFileTest, LinesAndBytesOfManyChunksAndOneLongerThanAChunkArriveInOrder) {
+TEST_F(OutputFileTest, LinesAndBytesOfManyChunksAndOneLongerThanAChunkArriveInOrder) {
   // Lines of varying length that fill several write chunks, with a line of
   // several megabytes in the middle that bypasses them.
   std::vector<std::string> lines;
@@ -43,7 +48,7 @@ TEST_F(ListingFileTest, LinesAndBytesOfManyChunksAndOneLongerThanAChunkArriveInO
   }
   lines.insert(lines.begin() + 1500, std::string(std::size_t{9} << 20, 'L'));
   const fs::path target = dir_ / "big.txt";
-  core::AtomicListingFile file(target);
+  core::OutputFile file(target, std::nullopt);
   std::string expected;
   // Every third piece is written as bytes without a line end, as C sources,
   // raw bytes and pictures are.
@@ -62,11 +67,11 @@ TEST_F(ListingFileTest, LinesAndBytesOfManyChunksAndOneLongerThanAChunkArriveInO
   EXPECT_TRUE(written == expected);
 }
 
-TEST_F(ListingFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
+TEST_F(OutputFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
   const fs::path target = dir_ / "out.txt";
   std::ofstream(target) << "an older and much longer listing\r\n";
   fs::permissions(target, fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
-  core::AtomicListingFile file(target);
+  core::OutputFile file(target, std::nullopt);
   file.WriteLine("new");
   file.Commit();
   EXPECT_EQ(ReadAll(target), "new\r\n");
@@ -74,52 +79,87 @@ TEST_F(ListingFileTest, ReplacesAnExistingFileAndKeepsItsPermissions) {
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
 }
 
-TEST_F(ListingFileTest, WithoutCommitTheOldFileStaysAndNothingIsLeftBehind) {
+TEST_F(OutputFileTest, WithoutCommitTheOldFileStaysAndNothingIsLeftBehind) {
   const fs::path target = dir_ / "out.txt";
   std::ofstream(target) << "old\r\n";
   {
-    core::AtomicListingFile file(target);
+    core::OutputFile file(target, std::nullopt);
     file.WriteLine("half of a new listing");
   }
   EXPECT_EQ(ReadAll(target), "old\r\n");
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"out.txt"});
 }
 
-TEST_F(ListingFileTest, CreateFailureNamesTheStageAndPath) {
+TEST_F(OutputFileTest, CreateFailureNamesTheStageAndPath) {
   const fs::path target = dir_ / "no such folder" / "out.txt";
   try {
-    core::AtomicListingFile file(target);
+    core::OutputFile file(target, std::nullopt);
     FAIL() << "a file was created in a missing folder";
-  } catch (const core::ListingFileError& error) {
-    EXPECT_EQ(error.stage(), core::ListingFileError::Stage::Create);
+  } catch (const core::OutputFileError& error) {
+    EXPECT_EQ(error.stage(), core::OutputFileError::Stage::Create);
     EXPECT_EQ(error.path(), target);
     EXPECT_NE(std::string(error.what()).find("No such file or directory"), std::string::npos)
         << error.what();
   }
 }
 
-TEST_F(ListingFileTest, WriteFailureOnAFullDeviceIsReportedAtCommit) {
+TEST_F(OutputFileTest, WriteFailureOnAFullDeviceIsReportedAtCommit) {
   if (!fs::exists("/dev/full")) GTEST_SKIP() << "/dev/full is not available here";
-  core::AtomicListingFile file("/dev/full");
+  core::OutputFile file("/dev/full", std::nullopt);
   file.WriteLine("0xFF, ");
   try {
     file.Commit();
     FAIL() << "writing to a full device reported success";
-  } catch (const core::ListingFileError& error) {
-    EXPECT_EQ(error.stage(), core::ListingFileError::Stage::Write);
+  } catch (const core::OutputFileError& error) {
+    EXPECT_EQ(error.stage(), core::OutputFileError::Stage::Write);
   }
 }
 
-TEST_F(ListingFileTest, ASymbolicLinkKeepsPointingAtTheNewListing) {
+TEST_F(OutputFileTest, ASymbolicLinkKeepsPointingAtTheNewListing) {
   const fs::path real = dir_ / "real.txt";
   const fs::path link = dir_ / "link.txt";
   std::ofstream(real) << "old\r\n";
   fs::create_symlink(real, link);
-  core::AtomicListingFile file(link);
+  core::OutputFile file(link, std::nullopt);
   file.WriteLine("new");
   file.Commit();
   EXPECT_TRUE(fs::is_symlink(link));
   EXPECT_EQ(ReadAll(real), "new\r\n");
+}
+
+// A file that must be written in place (here: it has a second hard link) is
+// left whole when its file system has no room for the new content, instead of
+// being cut and then running out of room. The file system is a small one of
+// its own, mounted in a child process with a mount namespace of its own.
+TEST_F(OutputFileTest, AFileWrittenInPlaceIsLeftWholeWhenThereIsNoRoom) {
+  constexpr int kCannotMount = 77;
+  const fs::path folder = dir_ / "small";
+  fs::create_directory(folder);
+  const pid_t child = ::fork();
+  if (child == 0) {
+    if (::unshare(CLONE_NEWNS) != 0 ||
+        ::mount(nullptr, "/", nullptr, MS_REC | MS_PRIVATE, nullptr) != 0 ||
+        ::mount("tmpfs", folder.c_str(), "tmpfs", 0, "size=256k") != 0) {
+      ::_exit(kCannotMount);
+    }
+    const std::string old(100000, 'o');
+    WriteAll(folder / "a.txt", old);
+    fs::create_hard_link(folder / "a.txt", folder / "b.txt");
+    try {
+      core::OutputFile file(folder / "a.txt", std::uint64_t{1} << 20);
+      ::_exit(1);
+    } catch (const core::OutputFileError& error) {
+      if (error.stage() != core::OutputFileError::Stage::Write) ::_exit(2);
+    }
+    ::_exit(ReadAll(folder / "a.txt") == old && ReadAll(folder / "b.txt") == old ? 0 : 3);
+  }
+  int status = 0;
+  ASSERT_EQ(::waitpid(child, &status, 0), child);
+  ASSERT_TRUE(WIFEXITED(status)) << status;
+  if (WEXITSTATUS(status) == kCannotMount) {
+    GTEST_SKIP() << "a small file system cannot be mounted here (that takes root)";
+  }
+  EXPECT_EQ(WEXITSTATUS(status), 0) << "1: not refused, 2: refused at the wrong stage, 3: damaged";
 }
 
 }  // namespace

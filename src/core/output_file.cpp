@@ -1,0 +1,13 @@
+#include "core/output_file.h"
+
+namespace core {
+
+OutputFile::OutputFile(std::filesystem::path target, std::optional<std::uint64_t> size)
+    : target_(target, size), writer_(target_.Descriptor(), target.string()) {}
+
+void OutputFile::Commit() {
+  writer_.Flush();
+  target_.Commit();
+}
+
+}  // namespace core

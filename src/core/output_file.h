@@ -1,0 +1,56 @@
+#pragma once
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string_view>
+
+#include "core/background_writer.h"
+#include "core/output_error.h"
+#include "core/output_target.h"
+
+namespace core {
+
+// A file written so that nothing of what it replaces is lost: the way a
+// careful editor saves.
+//
+// A symbolic link is followed to the file it names (a dangling link gets its
+// target created, a loop of links is refused). A file that has no write
+// permission for anyone, or none for this user, is refused.
+//
+// A regular file whose folder this user may write, that has no other hard
+// link, and whose owner and group a new file can take, is replaced by a new
+// file that gets its permissions, owner and group and takes its name only when
+// complete: until Commit the earlier file stays as it was, and an interrupted
+// write leaves no temporary file behind (see TemporaryFile). A file that does
+// not exist yet is made the same way.
+//
+// Any other existing file (its folder not writable, other hard links, an owner
+// this user cannot give a file) keeps its place and is written in place, once
+// its file system is seen to have room for `size` bytes (when the size is
+// known beforehand); a failure then leaves it cut short. Something other than a regular file (a
+// device, a pipe) is written directly.
+class OutputFile {
+ public:
+  // Opens `target` for `size` bytes. Throws OutputFileError: stage Create
+  // when the file cannot be created or may not be written, stage Write when
+  // its file system has no room for it.
+  OutputFile(std::filesystem::path target, std::optional<std::uint64_t> size);
+
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+
+  // Both throw OutputFileError (stage Write).
+  void Write(std::string_view bytes) { writer_.Write(bytes); }
+  void WriteLine(std::string_view line) { writer_.WriteLine(line); }
+
+  // Writes out the rest and puts the file in place. Throws OutputFileError
+  // (stage Write). Without Commit a new file is dropped.
+  void Commit();
+
+ private:
+  OutputTarget target_;
+  BackgroundWriter writer_;  // last, so that it stops writing before the file goes
+};
+
+}  // namespace core

@@ -1,0 +1,42 @@
+#pragma once
+
+#include <sys/stat.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+
+#include "core/temporary_file.h"
+#include "core/unique_fd.h"
+
+namespace core {
+
+// The file that an output goes to, opened by the rule set out at OutputFile:
+// a new file that takes the target's name on Commit, or the target itself.
+class OutputTarget {
+ public:
+  // Throws OutputFileError.
+  OutputTarget(const std::filesystem::path& target, std::optional<std::uint64_t> size);
+
+  OutputTarget(const OutputTarget&) = delete;
+  OutputTarget& operator=(const OutputTarget&) = delete;
+
+  int Descriptor() const { return temporary_ ? temporary_->Descriptor() : fd_.Get(); }
+
+  // Puts a new file in place, or closes the target. Throws OutputFileError
+  // (stage Write).
+  void Commit();
+
+ private:
+  // Opens a new file to replace the existing `file_`, carrying over its owner,
+  // group and permissions; false when that cannot be done.
+  bool OpenReplacement(const struct stat& existing);
+  void OpenInPlace(const struct stat& existing, std::optional<std::uint64_t> size);
+
+  std::filesystem::path name_;  // as given, for messages
+  std::filesystem::path file_;  // links followed
+  std::optional<TemporaryFile> temporary_;
+  UniqueFd fd_;  // when the target itself is written
+};
+
+}  // namespace core

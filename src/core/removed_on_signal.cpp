@@ -1,0 +1,78 @@
+#include "core/removed_on_signal.h"
+
+#include <limits.h>
+#include <unistd.h>
+
+#include <array>
+#include <atomic>
+#include <csignal>
+#include <cstring>
+#include <mutex>
+#include <stdexcept>
+
+namespace core {
+namespace {
+
+// A slot is claimed before its name is written and read by the handler only
+// once it is marked ready, so the handler never sees half a name.
+enum SlotState : int { kFree, kClaimed, kReady };
+
+struct Slot {
+  std::atomic<int> state{kFree};
+  char name[PATH_MAX];
+};
+
+std::array<Slot, 16> slots;
+
+constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
+std::array<struct sigaction, kSignals.size()> previous;
+
+static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads the slots");
+
+// Runs in whatever thread takes the signal; only async-signal-safe calls.
+void RemoveAndPassOn(int signal) {
+  for (Slot& slot : slots) {
+    if (slot.state.load() == kReady) ::unlink(slot.name);
+  }
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    if (kSignals[i] == signal) ::sigaction(signal, &previous[i], nullptr);
+  }
+  // The signal is blocked while this handler runs; it arrives again, to the
+  // earlier handling, once the handler returns.
+  ::raise(signal);
+}
+
+void InstallHandlers() {
+  for (std::size_t i = 0; i < kSignals.size(); ++i) {
+    ::sigaction(kSignals[i], nullptr, &previous[i]);
+    if (previous[i].sa_handler == SIG_IGN) continue;
+    struct sigaction action {};
+    action.sa_handler = RemoveAndPassOn;
+    sigemptyset(&action.sa_mask);
+    action.sa_flags = SA_RESTART;
+    ::sigaction(kSignals[i], &action, nullptr);
+  }
+}
+
+}  // namespace
+
+RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& name) : slot_(-1) {
+  const std::string& text = name.native();
+  if (text.size() >= PATH_MAX) throw std::runtime_error("the file name is too long");
+  static std::once_flag installed;
+  std::call_once(installed, InstallHandlers);
+  for (std::size_t i = 0; i < slots.size(); ++i) {
+    int expected = kFree;
+    if (slots[i].state.compare_exchange_strong(expected, kClaimed)) {
+      std::memcpy(slots[i].name, text.c_str(), text.size() + 1);
+      slots[i].state.store(kReady);
+      slot_ = static_cast<int>(i);
+      return;
+    }
+  }
+  throw std::runtime_error("too many files are being written at once");
+}
+
+RemovedOnSignal::~RemovedOnSignal() { slots[static_cast<std::size_t>(slot_)].state.store(kFree); }
+
+}  // namespace core

@@ -1,0 +1,171 @@
+#include "support/output_cases.h"
+
+#include <unistd.h>
+
+#include <algorithm>
+
+namespace testing_support {
+namespace {
+
+namespace fs = std::filesystem;
+
+bool NeedsRoot(TargetKind kind) {
+  return kind == TargetKind::FileOfAnotherOwner || kind == TargetKind::OwnerCannotBeKept;
+}
+
+// Whether the new content must land in the file's own inode.
+bool KeepsItsPlace(TargetKind kind) {
+  return kind == TargetKind::FileInUnwritableFolder || kind == TargetKind::HardLinkedFile ||
+         kind == TargetKind::OwnerCannotBeKept;
+}
+
+void GiveTo(const fs::path& path, const Account& account) {
+  EXPECT_EQ(::lchown(path.c_str(), account.uid, account.gid), 0) << path;
+}
+
+struct stat StatusOf(const fs::path& path) {
+  struct stat status {};
+  EXPECT_EQ(::stat(path.c_str(), &status), 0) << path;
+  return status;
+}
+
+// A folder that the saver of the case may write into.
+fs::path SharedFolder(const ScratchDir& dir) {
+  const fs::path folder = dir / "shared";
+  fs::create_directory(folder);
+  fs::permissions(folder, fs::perms::all);
+  return folder;
+}
+
+}  // namespace
+
+std::optional<std::string> WhyNotHere(const OutputCase& c) {
+  if (NeedsRoot(c.kind) && !RunningAsRoot()) {
+    return "only root can make a file that belongs to another user";
+  }
+  if ((NeedsRoot(c.kind) || c.saver == Saver::Unprivileged) && !UnprivilegedAccount()) {
+    return "the tests run as root and there is no \"nobody\" account to act as";
+  }
+  return std::nullopt;
+}
+
+Account SaverOf(const OutputCase& c) {
+  return c.saver == Saver::Self ? CurrentAccount() : *UnprivilegedAccount();
+}
+
+PreparedTarget PrepareTarget(const OutputCase& c, const ScratchDir& dir, const std::string& old) {
+  // The saver may be another user, who must reach the files (the scratch
+  // folder is made for its owner alone).
+  fs::permissions(dir.path(),
+                  fs::perms::others_read | fs::perms::others_exec | fs::perms::group_read |
+                      fs::perms::group_exec,
+                  fs::perm_options::add);
+  PreparedTarget target;
+  target.saveTo = dir / "listing.txt";
+  target.file = target.saveTo;
+  target.old = old;
+  switch (c.kind) {
+    case TargetKind::FileInUnwritableFolder: {
+      const fs::path folder = dir / "locked";
+      fs::create_directory(folder);
+      target.saveTo = target.file = folder / "listing.txt";
+      WriteAll(target.file, old);
+      GiveTo(target.file, SaverOf(c));
+      fs::permissions(folder, fs::perms::owner_read | fs::perms::owner_exec |
+                                  fs::perms::group_read | fs::perms::group_exec |
+                                  fs::perms::others_read | fs::perms::others_exec);
+      break;
+    }
+    case TargetKind::ReadOnlyFile:
+      WriteAll(target.file, old);
+      fs::permissions(target.file,
+                      fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+      break;
+    case TargetKind::FileTheUserMayNotWrite:
+      target.saveTo = target.file = SharedFolder(dir) / "listing.txt";
+      WriteAll(target.file, old);
+      GiveTo(target.file, SaverOf(c));
+      fs::permissions(target.file, fs::perms::owner_read | fs::perms::group_read |
+                                       fs::perms::group_write | fs::perms::others_read);
+      break;
+    case TargetKind::HardLinkedFile:
+      WriteAll(target.file, old);
+      fs::create_hard_link(target.file, dir / "other name.txt");
+      break;
+    case TargetKind::FileOfAnotherOwner:
+      WriteAll(target.file, old);
+      GiveTo(target.file, *UnprivilegedAccount());
+      fs::permissions(target.file,
+                      fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+      break;
+    case TargetKind::OwnerCannotBeKept:
+      target.saveTo = target.file = SharedFolder(dir) / "listing.txt";
+      WriteAll(target.file, old);
+      fs::permissions(target.file, fs::perms::owner_read | fs::perms::owner_write |
+                                       fs::perms::group_read | fs::perms::group_write |
+                                       fs::perms::others_read | fs::perms::others_write);
+      break;
+    case TargetKind::DanglingSymlink:
+      fs::create_symlink("real.txt", target.saveTo);
+      target.file = dir / "real.txt";
+      target.old.clear();
+      break;
+    case TargetKind::SymlinkLoop:
+      fs::create_symlink("loop.txt", target.saveTo);
+      fs::create_symlink("listing.txt", dir / "loop.txt");
+      target.old.clear();
+      break;
+  }
+  if (fs::is_regular_file(fs::symlink_status(target.file))) target.before = StatusOf(target.file);
+  target.folderBefore = NamesIn(target.file.parent_path());
+  return target;
+}
+
+void ExpectOutcome(const OutputCase& c, const PreparedTarget& target, const std::string& content) {
+  const std::vector<std::string> folderAfter = NamesIn(target.file.parent_path());
+  if (c.outcome == Outcome::Refused) {
+    EXPECT_EQ(folderAfter, target.folderBefore) << "a file was made or removed";
+    if (target.before) {
+      EXPECT_EQ(ReadAll(target.file), target.old);
+      EXPECT_EQ(StatusOf(target.file).st_ino, target.before->st_ino) << "the file was replaced";
+    }
+    EXPECT_EQ(fs::is_symlink(target.saveTo), c.kind == TargetKind::SymlinkLoop);
+    return;
+  }
+
+  EXPECT_EQ(ReadAll(target.file), content);
+  std::vector<std::string> expectedNames = target.folderBefore;
+  if (target.before) {
+    const struct stat after = StatusOf(target.file);
+    EXPECT_EQ(after.st_uid, target.before->st_uid) << "owner";
+    EXPECT_EQ(after.st_gid, target.before->st_gid) << "group";
+    EXPECT_EQ(after.st_mode & 07777, target.before->st_mode & 07777) << "permissions";
+    if (KeepsItsPlace(c.kind)) {
+      EXPECT_EQ(after.st_ino, target.before->st_ino) << "the file was replaced";
+    }
+  } else {
+    expectedNames.push_back(target.file.filename().string());
+    std::sort(expectedNames.begin(), expectedNames.end());
+  }
+  EXPECT_EQ(folderAfter, expectedNames) << "a file was left behind";
+  switch (c.kind) {
+    case TargetKind::HardLinkedFile:
+      EXPECT_EQ(ReadAll(target.file.parent_path() / "other name.txt"), content);
+      break;
+    case TargetKind::DanglingSymlink:
+      EXPECT_TRUE(fs::is_symlink(target.saveTo)) << "the link was replaced";
+      break;
+    default: break;
+  }
+}
+
+std::vector<std::string> NamesIn(const fs::path& folder) {
+  std::vector<std::string> names;
+  for (const auto& entry : fs::directory_iterator(folder)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace testing_support
