@@ -1,12 +1,14 @@
 #include <gtest/gtest.h>
 #include <sys/wait.h>
+#include <unistd.h>
 
 #include <QThreadPool>
+#include <chrono>
 #include <csignal>
-#include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/accounts.h"
@@ -182,6 +184,33 @@ INSTANTIATE_TEST_SUITE_P(Cases, SaveTarget, ::testing::ValuesIn(testing_support:
 using testing_support::Interruption;
 using testing_support::SizeLimitStop;
 
+// The threads of this process other than the calling one.
+std::vector<std::string> OtherThreads() {
+  std::vector<std::string> names;
+  for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
+    if (task.path().filename() != std::to_string(::gettid())) {
+      names.push_back(ReadAll(task.path() / "comm"));
+    }
+  }
+  return names;
+}
+
+// Ends Qt's idle worker threads, which a forked child would wait for in vain,
+// and waits until they are gone (a thread outlives its QThread briefly).
+// False if other threads are still there after ten seconds.
+bool EndOtherThreads() {
+  QThreadPool::globalInstance()->waitForDone();
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+  while (!OtherThreads().empty()) {
+    if (std::chrono::steady_clock::now() > deadline) {
+      ADD_FAILURE() << "other threads: " << ::testing::PrintToString(OtherThreads());
+      return false;
+    }
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+  return true;
+}
+
 class InterruptedSave : public Commands, public ::testing::WithParamInterface<Interruption> {};
 
 // The save runs in a child of this test process, which is stopped once a
@@ -196,12 +225,7 @@ TEST_P(InterruptedSave, LeavesNoFileBehindAndTheOldOneIntact) {
   const std::filesystem::path target = WriteFile("listing.txt", old);
   const std::vector<std::string> before = Dir().Entries();
 
-  // Qt keeps idle worker threads, which the child would wait for in vain.
-  QThreadPool::globalInstance()->waitForDone();
-  ASSERT_EQ(std::distance(std::filesystem::directory_iterator("/proc/self/task"),
-                          std::filesystem::directory_iterator()),
-            1)
-      << "the child of a process with other threads may hang";
+  ASSERT_TRUE(EndOtherThreads()) << "threads other than this one keep running";
   SizeLimitStop save(kWrittenWhenStopped, c.unnamedFiles, [&] { Save(target); });
   ASSERT_TRUE(save.Stopped()) << "the save ended before it was stopped";
   const bool named = c.unnamedFiles == SizeLimitStop::UnnamedFiles::Refused;
