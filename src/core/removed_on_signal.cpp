@@ -13,16 +13,16 @@
 namespace core {
 namespace {
 
-// A slot is claimed before its name is written and read by the handler only
-// once it is marked ready, so the handler never sees half a name.
+// More names than bmp2hex's largest batch writes at once (an output and a
+// preview for each of 256 jobs). A slot is claimed before its
+// name is written and read by the handler only once it is marked ready, so
+// the handler never sees half a name. The states lie apart from the names so
+// that the handler looks through a few pages, not one for every slot.
+constexpr std::size_t kSlots = 1024;
 enum SlotState : int { kFree, kClaimed, kReady };
 
-struct Slot {
-  std::atomic<int> state{kFree};
-  char name[PATH_MAX];
-};
-
-std::array<Slot, 16> slots;
+std::array<std::atomic<int>, kSlots> states;
+std::array<std::array<char, PATH_MAX>, kSlots> names;
 
 constexpr std::array<int, 3> kSignals = {SIGINT, SIGTERM, SIGHUP};
 std::array<struct sigaction, kSignals.size()> previous;
@@ -31,8 +31,8 @@ static_assert(std::atomic<int>::is_always_lock_free, "the signal handler reads t
 
 // Runs in whatever thread takes the signal; only async-signal-safe calls.
 void RemoveAndPassOn(int signal) {
-  for (Slot& slot : slots) {
-    if (slot.state.load() == kReady) ::unlink(slot.name);
+  for (std::size_t i = 0; i < kSlots; ++i) {
+    if (states[i].load() == kReady) ::unlink(names[i].data());
   }
   for (std::size_t i = 0; i < kSignals.size(); ++i) {
     if (kSignals[i] == signal) ::sigaction(signal, &previous[i], nullptr);
@@ -56,23 +56,23 @@ void InstallHandlers() {
 
 }  // namespace
 
-RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& name) : slot_(-1) {
+RemovedOnSignal::RemovedOnSignal(const std::filesystem::path& name) {
   const std::string& text = name.native();
   if (text.size() >= PATH_MAX) throw std::runtime_error("the file name is too long");
   static std::once_flag installed;
   std::call_once(installed, InstallHandlers);
-  for (std::size_t i = 0; i < slots.size(); ++i) {
+  for (std::size_t i = 0; i < kSlots; ++i) {
     int expected = kFree;
-    if (slots[i].state.compare_exchange_strong(expected, kClaimed)) {
-      std::memcpy(slots[i].name, text.c_str(), text.size() + 1);
-      slots[i].state.store(kReady);
-      slot_ = static_cast<int>(i);
+    if (states[i].compare_exchange_strong(expected, kClaimed)) {
+      std::memcpy(names[i].data(), text.c_str(), text.size() + 1);
+      states[i].store(kReady);
+      slot_ = i;
       return;
     }
   }
   throw std::runtime_error("too many files are being written at once");
 }
 
-RemovedOnSignal::~RemovedOnSignal() { slots[static_cast<std::size_t>(slot_)].state.store(kFree); }
+RemovedOnSignal::~RemovedOnSignal() { states[slot_].store(kFree); }
 
 }  // namespace core

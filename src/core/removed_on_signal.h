@@ -1,5 +1,6 @@
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 
 namespace core {
@@ -10,7 +11,7 @@ namespace core {
 // it had before (normally: the program ends by it). A signal that was ignored
 // stays ignored.
 //
-// Up to 16 names can be held at once, from any thread; a 17th throws
+// Up to 1024 names can be held at once, from any thread; one more throws
 // std::runtime_error.
 class RemovedOnSignal {
  public:
@@ -21,7 +22,7 @@ class RemovedOnSignal {
   RemovedOnSignal& operator=(const RemovedOnSignal&) = delete;
 
  private:
-  int slot_;
+  std::size_t slot_ = 0;
 };
 
 }  // namespace core
