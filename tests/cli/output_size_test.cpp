@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <utility>
 
@@ -21,7 +22,7 @@ class OutputSize : public ::testing::Test {
   template <class Writer>
   std::uintmax_t Written(const bmp::Image& image, Writer write) const {
     const fs::path path = dir_ / "out";
-    cli::PackedRows rows(image, 2, cli::Dithering::Off);
+    cli::PackedRows rows(image, 2, cli::Dithering::Off, std::nullopt);
     cli::Output output(path, std::nullopt);
     write(rows, output);
     output.Commit();
@@ -32,7 +33,8 @@ class OutputSize : public ::testing::Test {
 };
 
 TEST_F(OutputSize, EveryFormatWritesTheSizeItAnnounces) {
-  const cli::CSourceNotes notes{"/p/\xE9t\xE9 */.bmp", "logo", 2, cli::Dithering::FloydSteinberg};
+  const cli::CSourceNotes notes{"/p/\xE9t\xE9 */.bmp", "logo", 2, cli::Dithering::FloydSteinberg,
+                                core::Bgr24{1, 2, 3}};
   for (const auto& [width, height] : {std::pair(1, 1), std::pair(3, 2), std::pair(17, 5)}) {
     SCOPED_TRACE(std::to_string(width) + " x " + std::to_string(height));
     const bmp::Image image = bmp::Decode(testing_support::Encode24BitBmp(
