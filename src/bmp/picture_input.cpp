@@ -47,21 +47,31 @@ struct Window {
   }
 };
 
-// The file `head` starts, with the pixel data `pixels` moved up to follow
-// the palette; the file header's pixel offset is set to match. Decoding it
-// gives the same picture: the palette keeps its entries, since the new
-// offset leaves room for as many as the old one did.
-std::vector<std::uint8_t> Compose(std::span<const std::uint8_t> head, const PictureFormat& format,
-                                  std::span<const std::uint8_t> pixels) {
+// The start of the file `head` begins, up to its pixel data, with the file
+// header's pixel offset set to where the pixels will follow the palette, and
+// zeroed room for `pixelBytes` of them; with the offset of that room.
+// Decoding the file once the pixels are in gives the same picture: the
+// palette keeps its entries, since the new offset leaves room for as many as
+// the old one did.
+std::pair<std::vector<std::uint8_t>, std::size_t> FileWithRoomForPixels(
+    std::span<const std::uint8_t> head, const PictureFormat& format, std::uint64_t pixelBytes) {
   const std::size_t kept = std::min(format.pixelOffset, head.size());
   std::vector<std::uint8_t> file;
-  core::ResizeLargeBuffer(file, kept + pixels.size());
+  core::ResizeLargeBuffer(file, kept + static_cast<std::size_t>(pixelBytes));
   std::copy(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(kept), file.begin());
-  std::copy(pixels.begin(), pixels.end(), file.begin() + static_cast<std::ptrdiff_t>(kept));
   for (std::size_t i = 0; i < 4; ++i) {
     file[kPixelOffsetField + i] = static_cast<std::uint8_t>(kept >> (8 * i));
   }
-  return file;
+  return {std::move(file), kept};
+}
+
+// The file `head` begins, with the pixel data `pixels` moved up to follow
+// the palette.
+std::vector<std::uint8_t> Compose(std::span<const std::uint8_t> head, const PictureFormat& format,
+                                  std::span<const std::uint8_t> pixels) {
+  auto [file, kept] = FileWithRoomForPixels(head, format, pixels.size());
+  std::copy(pixels.begin(), pixels.end(), file.begin() + static_cast<std::ptrdiff_t>(kept));
+  return std::move(file);
 }
 
 std::vector<std::uint8_t> ReadBmpFromFile(PictureInput& input, const DecodeLimits& limits) {
@@ -75,10 +85,12 @@ std::vector<std::uint8_t> ReadBmpFromFile(PictureInput& input, const DecodeLimit
   const PictureFormat format = ReadPictureFormat(head, size, limits);
   const std::uint64_t usable = UsablePixelBytes(format, size);
 
-  std::vector<std::uint8_t> pixels;
-  core::ResizeLargeBuffer(pixels, static_cast<std::size_t>(usable));
-  pixels.resize(input.ReadAt(format.pixelOffset, pixels.data(), pixels.size()));
-  return Compose(head, format, pixels);
+  // The pixels are read straight into their place: a picture's bytes are
+  // held once, never twice.
+  auto [file, kept] = FileWithRoomForPixels(head, format, usable);
+  file.resize(kept + input.ReadAt(format.pixelOffset, file.data() + kept,
+                                  static_cast<std::size_t>(usable)));
+  return std::move(file);
 }
 
 std::vector<std::uint8_t> ReadBmpFromStream(PictureInput& input, const DecodeLimits& limits) {
