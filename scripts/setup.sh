@@ -183,6 +183,9 @@ x_locks() { find /tmp -maxdepth 1 -name '.X*-lock' | sort; }
 run_tests() {
   local preset=$1 scratch runtime locks status=0 left lock
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/bmpconv-tests.XXXXXX")
+  # Run as root, some tests act as an unprivileged user, who must pass through
+  # (not list) this folder to reach their scratch folders.
+  chmod o+x "$scratch"
   runtime=$(mktemp -d "${TMPDIR:-/tmp}/bmpconv-runtime.XXXXXX")
   locks=$(x_locks)
   TMPDIR=$scratch XDG_RUNTIME_DIR=$runtime ctest --preset "$preset" -j "$jobs" || status=$?

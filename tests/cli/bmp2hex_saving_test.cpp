@@ -57,7 +57,7 @@ class Bmp2hexTarget : public Bmp2hexTest, public ::testing::WithParamInterface<O
 // and permissions) or refuses with a reason.
 TEST_P(Bmp2hexTarget, KeepsWhatTheFileHadOrRefusesIt) {
   const OutputCase& c = GetParam();
-  if (const auto why = testing_support::WhyNotHere(c)) GTEST_SKIP() << *why;
+  if (const auto why = testing_support::WhyNotHere(c, dir_)) GTEST_SKIP() << *why;
   const fs::path picture =
       Picture("picture.bmp", testing_support::PatternPicture(40, 10), RowOrder::BottomUp);
   const std::string listing = Bmp2hex({picture.string()}).out;

@@ -29,6 +29,16 @@ struct stat StatusOf(const fs::path& path) {
   return status;
 }
 
+// Whether `account` may pass through `folder` (search permission).
+bool MaySearch(const Account& account, const fs::path& folder) {
+  struct stat status {};
+  if (::stat(folder.c_str(), &status) != 0) return false;
+  if (account.uid == 0) return true;
+  if (status.st_uid == account.uid) return (status.st_mode & S_IXUSR) != 0;
+  if (status.st_gid == account.gid) return (status.st_mode & S_IXGRP) != 0;
+  return (status.st_mode & S_IXOTH) != 0;
+}
+
 // A folder that the saver of the case may write into.
 fs::path SharedFolder(const ScratchDir& dir) {
   const fs::path folder = dir / "shared";
@@ -39,12 +49,21 @@ fs::path SharedFolder(const ScratchDir& dir) {
 
 }  // namespace
 
-std::optional<std::string> WhyNotHere(const OutputCase& c) {
+std::optional<std::string> WhyNotHere(const OutputCase& c, const ScratchDir& dir) {
   if (NeedsRoot(c.kind) && !RunningAsRoot()) {
     return "only root can make a file that belongs to another user";
   }
-  if ((NeedsRoot(c.kind) || c.saver == Saver::Unprivileged) && !UnprivilegedAccount()) {
+  const std::optional<Account> other = UnprivilegedAccount();
+  if ((NeedsRoot(c.kind) || c.saver == Saver::Unprivileged) && !other) {
     return "the tests run as root and there is no \"nobody\" account to act as";
+  }
+  if (c.saver == Saver::Self) return std::nullopt;
+  for (fs::path folder = dir.path().parent_path(); !folder.empty(); folder = folder.parent_path()) {
+    if (!MaySearch(*other, folder)) {
+      return "the unprivileged account cannot reach the scratch folder: " + folder.string() +
+             " has no search permission for it (chmod o+x would give it)";
+    }
+    if (folder == folder.root_path()) break;
   }
   return std::nullopt;
 }

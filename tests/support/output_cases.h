@@ -52,8 +52,9 @@ inline constexpr OutputCase kOutputCases[] = {
     {"SymlinkLoop", TargetKind::SymlinkLoop, Saver::Self, Outcome::Refused},
 };
 
-// Why `c` cannot be set up by the user running the tests, if it cannot.
-std::optional<std::string> WhyNotHere(const OutputCase& c);
+// Why case `c` cannot be run here, in `dir`, if it cannot: only root can
+// give files away, and an unprivileged saver must be able to reach `dir`.
+std::optional<std::string> WhyNotHere(const OutputCase& c, const ScratchDir& dir);
 
 // The account that saves in case `c`.
 Account SaverOf(const OutputCase& c);

@@ -156,7 +156,7 @@ class SaveTarget : public Commands, public ::testing::WithParamInterface<OutputC
 // and permissions) or refuses with the default handler's box.
 TEST_P(SaveTarget, KeepsWhatTheFileHadOrRefusesIt) {
   const OutputCase& c = GetParam();
-  if (const auto why = testing_support::WhyNotHere(c)) GTEST_SKIP() << *why;
+  if (const auto why = testing_support::WhyNotHere(c, Dir())) GTEST_SKIP() << *why;
   Open(WritePicture("picture.bmp", PatternPicture(40, 10)));
   Choose(*Form().N8bitColor3321);
   const std::string listing = Form().Memo1->Text();
