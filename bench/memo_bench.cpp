@@ -11,8 +11,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/memo_view.h"
-#include "vcl/strings.h"
+#include "vcl/text/memo_view.h"
+#include "vcl/text/strings.h"
 
 namespace {
 

@@ -15,9 +15,9 @@
 #include <vector>
 
 #include "metafile/metafile.h"
+#include "metafile_qt/metafile_canvas.h"
 #include "support/metafile_builder.h"
-#include "vcl/metafile.h"
-#include "vcl/metafile_canvas.h"
+#include "vcl/graphics/metafile.h"
 
 namespace {
 

@@ -17,8 +17,8 @@
 #include <vector>
 
 #include "support/bgr_picture.h"  // in tests/: 24-bit BMP files made to order
-#include "vcl/application.h"
-#include "vcl/memo_view.h"
+#include "vcl/forms/application.h"
+#include "vcl/text/memo_view.h"
 #include "window/uMain.h"
 
 extern char** environ;

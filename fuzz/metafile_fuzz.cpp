@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "metafile/metafile.h"
-#include "vcl/metafile_canvas.h"
+#include "metafile_qt/metafile_canvas.h"
 
 extern "C" int LLVMFuzzerInitialize(int* argc, char*** argv) {
   // Text needs Qt's font database, which needs an application object.

@@ -1,6 +1,6 @@
 #include <QIcon>
 
-#include "vcl/application.h"
+#include "vcl/forms/application.h"
 #include "window/uMain.h"
 
 int main(int argc, char* argv[]) {

@@ -3,16 +3,16 @@
 #include <cstdint>
 #include <string>
 
-#include "vcl/actions.h"
-#include "vcl/file_dialogs.h"
-#include "vcl/form.h"
-#include "vcl/image.h"
-#include "vcl/label.h"
-#include "vcl/memo.h"
-#include "vcl/menus.h"
-#include "vcl/panel.h"
-#include "vcl/splitter.h"
-#include "vcl/status_bar.h"
+#include "vcl/controls/image.h"
+#include "vcl/controls/label.h"
+#include "vcl/controls/memo.h"
+#include "vcl/controls/panel.h"
+#include "vcl/controls/splitter.h"
+#include "vcl/controls/status_bar.h"
+#include "vcl/forms/file_dialogs.h"
+#include "vcl/forms/form.h"
+#include "vcl/menus/actions.h"
+#include "vcl/menus/menus.h"
 
 // The program's window: a picture on top, its hex listing below, and the
 // menu that opens, converts and saves. Its components and their settings come

@@ -4,9 +4,9 @@
 
 #include "core/bgr_layout.h"
 #include "core/hex_listing.h"
-#include "vcl/bitmap.h"
-#include "vcl/message_dialogs.h"
-#include "vcl/strings.h"
+#include "vcl/forms/message_dialogs.h"
+#include "vcl/graphics/bitmap.h"
+#include "vcl/text/strings.h"
 #include "window/uMain.h"
 
 // The commands behind File, Open..., the layout entries' conversion,

@@ -1,4 +1,4 @@
-#include "vcl/actions.h"
+#include "vcl/menus/actions.h"
 
 #include <gtest/gtest.h>
 
@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "vcl/form.h"
-#include "vcl/menus.h"
+#include "vcl/forms/form.h"
+#include "vcl/menus/menus.h"
 
 namespace {
 

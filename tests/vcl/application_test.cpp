@@ -1,4 +1,4 @@
-#include "vcl/application.h"
+#include "vcl/forms/application.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +14,9 @@
 
 #include "support/box_answer.h"
 #include "support/modal_answer.h"
-#include "vcl/form.h"
-#include "vcl/menus.h"
-#include "vcl/message_dialogs.h"
+#include "vcl/forms/form.h"
+#include "vcl/forms/message_dialogs.h"
+#include "vcl/menus/menus.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vcl/file_dialogs.h"
+#include "vcl/forms/file_dialogs.h"
 
 #include <gtest/gtest.h>
 
@@ -14,7 +14,7 @@
 #include "support/file_dialog_answer.h"
 #include "support/modal_answer.h"
 #include "support/scratch_dir.h"
-#include "vcl/form.h"
+#include "vcl/forms/form.h"
 
 namespace {
 

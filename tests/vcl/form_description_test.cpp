@@ -1,4 +1,4 @@
-#include "vcl/form_description.h"
+#include "vcl/description/form_description.h"
 
 #include <gtest/gtest.h>
 
@@ -6,10 +6,10 @@
 #include <string>
 #include <variant>
 
-#include "vcl/form.h"
-#include "vcl/label.h"
-#include "vcl/menus.h"
-#include "vcl/panel.h"
+#include "vcl/controls/label.h"
+#include "vcl/controls/panel.h"
+#include "vcl/forms/form.h"
+#include "vcl/menus/menus.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <QtGlobal>
 
-#include "vcl/application.h"
+#include "vcl/forms/application.h"
 
 // Widget tests run inside the program's application object, as the window
 // does. Without a display they use Qt's offscreen platform (CTest sets it;

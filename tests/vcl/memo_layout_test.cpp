@@ -5,11 +5,11 @@
 #include <string>
 #include <vector>
 
-#include "vcl/memo_advances.h"
-#include "vcl/memo_scroll_scale.h"
-#include "vcl/memo_text_units.h"
-#include "vcl/memo_wrap_index.h"
-#include "vcl/strings.h"
+#include "vcl/text/memo_advances.h"
+#include "vcl/text/memo_scroll_scale.h"
+#include "vcl/text/memo_text_units.h"
+#include "vcl/text/memo_wrap_index.h"
+#include "vcl/text/strings.h"
 
 namespace {
 

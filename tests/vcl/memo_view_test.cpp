@@ -1,4 +1,4 @@
-#include "vcl/memo_view.h"
+#include "vcl/text/memo_view.h"
 
 #include <gtest/gtest.h>
 
@@ -20,7 +20,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/strings.h"
+#include "vcl/text/strings.h"
 
 namespace {
 

@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "vcl/metafile.h"
+#include "vcl/graphics/metafile.h"
 
 namespace {
 

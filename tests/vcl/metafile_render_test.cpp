@@ -13,12 +13,12 @@
 #include <vector>
 
 #include "metafile/metafile.h"
+#include "metafile_qt/metafile_canvas.h"
 #include "support/metafile_builder.h"
 #include "support/scratch_dir.h"
-#include "vcl/metafile.h"
-#include "vcl/metafile_canvas.h"
-#include "vcl/picture.h"
-#include "vcl/sysutils.h"
+#include "vcl/base/sysutils.h"
+#include "vcl/graphics/metafile.h"
+#include "vcl/graphics/picture.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vcl/picture.h"
+#include "vcl/graphics/picture.h"
 
 #include <gtest/gtest.h>
 
@@ -13,10 +13,10 @@
 #include "support/bgr_picture.h"
 #include "support/resource_limit.h"
 #include "support/scratch_dir.h"
-#include "vcl/bitmap.h"
-#include "vcl/form.h"
-#include "vcl/image.h"
-#include "vcl/sysutils.h"
+#include "vcl/base/sysutils.h"
+#include "vcl/controls/image.h"
+#include "vcl/forms/form.h"
+#include "vcl/graphics/bitmap.h"
 
 namespace {
 

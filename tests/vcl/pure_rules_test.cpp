@@ -4,13 +4,13 @@
 #include <string>
 #include <vector>
 
-#include "vcl/access_keys.h"
-#include "vcl/align_layout.h"
-#include "vcl/application.h"
-#include "vcl/file_dialogs.h"
-#include "vcl/image.h"
-#include "vcl/picture.h"
-#include "vcl/splitter.h"
+#include "vcl/controls/align_layout.h"
+#include "vcl/controls/image.h"
+#include "vcl/controls/splitter.h"
+#include "vcl/forms/application.h"
+#include "vcl/forms/file_dialogs.h"
+#include "vcl/graphics/picture.h"
+#include "vcl/menus/access_keys.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "vcl/strings.h"
+#include "vcl/text/strings.h"
 
 #include <gtest/gtest.h>
 
@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "support/scratch_dir.h"
-#include "vcl/sysutils.h"
+#include "vcl/base/sysutils.h"
 
 namespace {
 

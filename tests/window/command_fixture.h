@@ -15,7 +15,7 @@
 #include "support/file_dialog_answer.h"
 #include "support/modal_answer.h"
 #include "support/scratch_dir.h"
-#include "vcl/application.h"
+#include "vcl/forms/application.h"
 #include "window/shown_form.h"
 #include "window/uMain.h"
 

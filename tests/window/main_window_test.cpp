@@ -13,7 +13,7 @@
 
 #include "core/bgr_layout.h"
 #include "support/modal_answer.h"
-#include "vcl/memo_view.h"
+#include "vcl/text/memo_view.h"
 #include "window/shown_form.h"
 #include "window/uMain.h"
 

@@ -1,0 +1,314 @@
+#include "metafile_qt/metafile_canvas.h"
+
+#include <QFont>
+#include <QFontMetricsF>
+#include <QImage>
+#include <QPainter>
+#include <QString>
+#include <QTransform>
+#include <algorithm>
+#include <cmath>
+#include <cstring>
+
+#include "metafile/text_decode.h"
+
+namespace vcl {
+
+namespace {
+
+using metafile::Path;
+
+// About 0.1 s of filling on one core, in pixels; every call also costs a
+// fixed amount so that millions of tiny figures are bounded too.
+constexpr double kBudgetPixels = double(1 << 27);
+constexpr double kCostPerCall = 64;
+// Figures reaching further than this beyond the picture are left out rather
+// than handed to the rasterizer.
+constexpr double kReach = double(1 << 20);
+// Larger text is left out: its glyphs would cost more than the picture.
+constexpr double kMaxFontPixels = 4096;
+constexpr std::int32_t kMaxPatternSide = 256;
+// How far a font's own width may narrow or widen its face.
+constexpr double kMinWiden = 0.01;
+constexpr double kMaxWiden = 100;
+// Choosing a font and measuring text costs far more than a figure.
+constexpr double kCostPerText = 1024;
+
+bool IsFinite(const QRectF& r) {
+  return std::isfinite(r.left()) && std::isfinite(r.top()) && std::isfinite(r.right()) &&
+         std::isfinite(r.bottom());
+}
+
+QColor ToQColor(metafile::Color c) { return QColor(c.red, c.green, c.blue); }
+
+Qt::PenStyle ToQtStyle(metafile::PenStyle style) {
+  switch (style) {
+    case metafile::PenStyle::Dash: return Qt::DashLine;
+    case metafile::PenStyle::Dot: return Qt::DotLine;
+    case metafile::PenStyle::DashDot: return Qt::DashDotLine;
+    case metafile::PenStyle::DashDotDot: return Qt::DashDotDotLine;
+    case metafile::PenStyle::Solid: break;
+  }
+  return Qt::SolidLine;
+}
+
+Qt::BrushStyle ToQtHatch(metafile::Hatch hatch) {
+  switch (hatch) {
+    case metafile::Hatch::Horizontal: return Qt::HorPattern;
+    case metafile::Hatch::Vertical: return Qt::VerPattern;
+    case metafile::Hatch::ForwardDiagonal: return Qt::FDiagPattern;
+    case metafile::Hatch::BackwardDiagonal: return Qt::BDiagPattern;
+    case metafile::Hatch::Cross: return Qt::CrossPattern;
+    case metafile::Hatch::DiagonalCross: return Qt::DiagCrossPattern;
+  }
+  return Qt::SolidPattern;
+}
+
+// The pixels of `image` in the rectangle given, as a picture Qt can draw.
+QImage ToQImage(const bmp::Image& image, int x, int y, int width, int height) {
+  QImage out(width, height, QImage::Format_BGR888);
+  if (out.isNull()) return out;
+  for (int row = 0; row < height; ++row) {
+    std::memcpy(out.scanLine(row), image.ScanLine(y + row) + 3 * static_cast<std::ptrdiff_t>(x),
+                3 * static_cast<std::size_t>(width));
+  }
+  return out;
+}
+
+QBrush ToQBrush(const metafile::Brush& brush) {
+  switch (brush.style) {
+    case metafile::Brush::Style::Hatched:
+      return QBrush(ToQColor(brush.color), ToQtHatch(brush.hatch));
+    case metafile::Brush::Style::Pattern: {
+      // Patterns are tiles of a few pixels; a huge one is cut to a tile that
+      // Qt can repeat cheaply.
+      const bmp::Image& pattern = *brush.pattern;
+      return QBrush(ToQImage(pattern, 0, 0, std::min(pattern.Width(), kMaxPatternSide),
+                             std::min(pattern.Height(), kMaxPatternSide)));
+    }
+    case metafile::Brush::Style::Solid: break;
+  }
+  return QBrush(ToQColor(brush.color));
+}
+
+}  // namespace
+
+QPainterPath ToPainterPath(const Path& path) {
+  QPainterPath out;
+  std::size_t point = 0;
+  const auto next = [&] {
+    const metafile::Point p = path.points[point++];
+    return QPointF(p.x, p.y);
+  };
+  for (const Path::Verb verb : path.verbs) {
+    switch (verb) {
+      case Path::Verb::MoveTo: out.moveTo(next()); break;
+      case Path::Verb::LineTo: out.lineTo(next()); break;
+      case Path::Verb::CubicTo: {
+        const QPointF c1 = next();
+        const QPointF c2 = next();
+        out.cubicTo(c1, c2, next());
+        break;
+      }
+      case Path::Verb::Close: out.closeSubpath(); break;
+    }
+  }
+  return out;
+}
+
+MetafileCanvas::MetafileCanvas(QPainter& painter, const QRectF& area)
+    : painter_(painter), area_(area), budget_(kBudgetPixels) {
+  painter_.save();
+  painter_.setRenderHint(QPainter::Antialiasing, false);
+  painter_.setRenderHint(QPainter::SmoothPixmapTransform, false);
+  painter_.setClipRect(area_, Qt::IntersectClip);
+}
+
+MetafileCanvas::~MetafileCanvas() {
+  for (; saved_ > 0; --saved_) painter_.restore();
+  painter_.restore();
+}
+
+bool MetafileCanvas::Charge(const QRectF& bounds, double extra) {
+  if (Exhausted()) return false;
+  if (!IsFinite(bounds) || !Reach().contains(bounds)) {
+    budget_ -= kCostPerCall;
+    return false;
+  }
+  const QRectF visible = bounds.intersected(area_);
+  budget_ -= kCostPerCall + extra + visible.width() * visible.height();
+  return true;
+}
+
+void MetafileCanvas::DrawPath(const Path& path, const metafile::Pen* pen,
+                              const metafile::Brush* brush, metafile::FillRule rule,
+                              const metafile::Background& background) {
+  const QPainterPath figure = ToPainterPath(path);
+  const double width = pen ? pen->width : 0;
+  const QRectF bounds = figure.controlPointRect().adjusted(-width, -width, width, width);
+  // A dashed outline costs a piece per dash along it.
+  const bool dashed = pen && pen->style != metafile::PenStyle::Solid;
+  const double dashes = dashed ? 2 * (bounds.width() + bounds.height()) / std::max(1.0, width) : 0;
+  if (!Charge(bounds, static_cast<double>(path.points.size()) + dashes)) return;
+  QPainterPath filled = figure;
+  filled.setFillRule(rule == metafile::FillRule::Winding ? Qt::WindingFill : Qt::OddEvenFill);
+  if (pen) {
+    QPen qpen(ToQColor(pen->color), pen->width, ToQtStyle(pen->style), Qt::RoundCap, Qt::RoundJoin);
+    painter_.setPen(qpen);
+  } else {
+    painter_.setPen(Qt::NoPen);
+  }
+  painter_.setBrush(brush ? ToQBrush(*brush) : QBrush(Qt::NoBrush));
+  painter_.setBackgroundMode(background.opaque ? Qt::OpaqueMode : Qt::TransparentMode);
+  painter_.setBackground(ToQColor(background.color));
+  painter_.drawPath(filled);
+}
+
+double MetafileCanvas::DrawText(const metafile::TextRun& run) {
+  if (!(run.emHeight <= kMaxFontPixels)) return 0;
+  QFont font(run.face.empty() ? QString("Liberation Sans") : QString::fromStdString(run.face));
+  font.setPixelSize(std::max(1, static_cast<int>(std::lround(run.emHeight))));
+  font.setWeight(
+      static_cast<QFont::Weight>(std::clamp(run.weight == 0 ? 400 : run.weight, 1, 1000)));
+  font.setItalic(run.italic);
+  font.setUnderline(run.underline);
+  font.setStrikeOut(run.strikeOut);
+  if (run.heightIsCell) {
+    // The height given includes the internal leading: scale the character
+    // height down by the face's own proportion.
+    const QFontMetricsF cell(font);
+    const double total = cell.ascent() + cell.descent();
+    if (total > 0) {
+      font.setPixelSize(
+          std::max(1, static_cast<int>(std::lround(run.emHeight * run.emHeight / total))));
+    }
+  }
+  const QFontMetricsF metrics(font);
+  // A width of its own narrows or widens the face. It is drawn through the
+  // painter's transform rather than the font's stretch, so that Qt sees how
+  // large the glyphs come out and draws huge ones as outlines: a stretched
+  // font is rasterised as glyph images of any size, which FreeType fails on.
+  double widen = 1;
+  if (run.averageWidth > 0 && metrics.averageCharWidth() > 0) {
+    widen = std::clamp(run.averageWidth / metrics.averageCharWidth(), kMinWiden, kMaxWiden);
+  }
+  const QString text = QString::fromUcs4(run.text.data(), static_cast<qsizetype>(run.text.size()));
+  double length = 0;
+  if (!run.advances.empty()) {
+    for (const double advance : run.advances) length += advance;
+  } else {
+    length = metrics.horizontalAdvance(text) * widen;
+  }
+  const QRectF reach(run.origin.x - std::fabs(length) - run.emHeight,
+                     run.origin.y - std::fabs(length) - run.emHeight,
+                     2 * (std::fabs(length) + run.emHeight),
+                     2 * (std::fabs(length) + run.emHeight));
+  if (!Charge(reach, kCostPerText + static_cast<double>(run.text.size()) * run.emHeight))
+    return length;
+
+  painter_.save();
+  // The run fills its own background below; the painter's mode is the one
+  // the last figure was drawn in, and would add a box of that figure's
+  // background behind text that has none.
+  painter_.setBackgroundMode(Qt::TransparentMode);
+  if (!run.clipBox.Empty()) painter_.setClipPath(ToPainterPath(run.clipBox), Qt::IntersectClip);
+  if (!run.opaqueBox.Empty())
+    painter_.fillPath(ToPainterPath(run.opaqueBox), ToQColor(run.background.color));
+  painter_.translate(run.origin.x, run.origin.y);
+  painter_.rotate(-run.angleDegrees);
+  painter_.scale(widen, 1);
+  // Lengths along the baseline are in output pixels; drawn in the widened
+  // frame they shrink by the same factor.
+  const double scaled = length / widen;
+  const double x = run.horizontal == metafile::HorizontalAlign::Left     ? 0
+                   : run.horizontal == metafile::HorizontalAlign::Center ? -scaled / 2
+                                                                         : -scaled;
+  const double y = run.vertical == metafile::VerticalAlign::Top      ? metrics.ascent()
+                   : run.vertical == metafile::VerticalAlign::Bottom ? -metrics.descent()
+                                                                     : 0;
+  if (run.background.opaque && run.opaqueBox.Empty()) {
+    painter_.fillRect(QRectF(x, y - metrics.ascent(), scaled, metrics.ascent() + metrics.descent()),
+                      ToQColor(run.background.color));
+  }
+  painter_.setFont(font);
+  painter_.setPen(ToQColor(run.color));
+  if (run.advances.empty()) {
+    painter_.drawText(QPointF(x, y), text);
+  } else {
+    double at = x;
+    for (std::size_t i = 0; i < run.text.size(); ++i) {
+      painter_.drawText(QPointF(at, y), QString::fromUcs4(&run.text[i], 1));
+      at += run.advances[i] / widen;
+    }
+  }
+  painter_.restore();
+  return length;
+}
+
+void MetafileCanvas::DrawImage(const metafile::ImageBlit& blit) {
+  const QTransform place((blit.topRight.x - blit.topLeft.x) / blit.sourceWidth,
+                         (blit.topRight.y - blit.topLeft.y) / blit.sourceWidth,
+                         (blit.bottomLeft.x - blit.topLeft.x) / blit.sourceHeight,
+                         (blit.bottomLeft.y - blit.topLeft.y) / blit.sourceHeight, blit.topLeft.x,
+                         blit.topLeft.y);
+  const QRectF bounds = place.mapRect(QRectF(0, 0, blit.sourceWidth, blit.sourceHeight));
+  const double copied = double(blit.sourceWidth) * blit.sourceHeight;
+  if (!Charge(bounds, copied)) return;
+  const QImage image =
+      ToQImage(*blit.image, blit.sourceX, blit.sourceY, blit.sourceWidth, blit.sourceHeight);
+  if (image.isNull()) return;
+  painter_.save();
+  painter_.setTransform(place, true);
+  switch (blit.op) {
+    case metafile::RasterOp::SourceCopy: break;
+    case metafile::RasterOp::SourceAnd:
+      painter_.setCompositionMode(QPainter::RasterOp_SourceAndDestination);
+      break;
+    case metafile::RasterOp::SourcePaint:
+      painter_.setCompositionMode(QPainter::RasterOp_SourceOrDestination);
+      break;
+    case metafile::RasterOp::SourceInvert:
+      painter_.setCompositionMode(QPainter::RasterOp_SourceXorDestination);
+      break;
+    case metafile::RasterOp::NotSourceCopy:
+      painter_.setCompositionMode(QPainter::RasterOp_NotSource);
+      break;
+  }
+  painter_.drawImage(QPointF(0, 0), image);
+  painter_.restore();
+}
+
+void MetafileCanvas::Save() {
+  painter_.save();
+  ++saved_;
+}
+
+void MetafileCanvas::Restore() {
+  if (saved_ == 0) return;
+  painter_.restore();
+  --saved_;
+}
+
+QRectF MetafileCanvas::Reach() const { return area_.adjusted(-kReach, -kReach, kReach, kReach); }
+
+void MetafileCanvas::Clip(const Path& area, metafile::ClipMode mode) {
+  QPainterPath path = ToPainterPath(area);
+  const QRectF bounds = path.controlPointRect();
+  budget_ -= kCostPerCall;
+  if (!IsFinite(bounds)) return;
+  if (!Reach().contains(bounds)) {
+    // Only the part near the picture matters; the rasterizer is spared the rest.
+    QPainterPath near;
+    near.addRect(Reach());
+    path = path.intersected(near);
+  }
+  if (mode == metafile::ClipMode::Intersect) {
+    painter_.setClipPath(path, Qt::IntersectClip);
+  } else {
+    painter_.setClipPath(painter_.clipPath().subtracted(path), Qt::ReplaceClip);
+  }
+}
+
+void MetafileCanvas::ResetClip() { painter_.setClipRect(area_, Qt::ReplaceClip); }
+
+}  // namespace vcl
