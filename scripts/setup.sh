@@ -175,22 +175,27 @@ if [ "$mode" = install ]; then
   exit 0
 fi
 
+# Qt keeps its runtime folder where XDG_RUNTIME_DIR points, or else makes one
+# in the temporary folder; the programs that the builds and the tests start get
+# one of their own, removed at the end.
+XDG_RUNTIME_DIR=$(mktemp -d "${TMPDIR:-/tmp}/bmpconv-runtime.XXXXXX")
+export XDG_RUNTIME_DIR
+trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
+
 # Runs a test preset with a temporary folder of its own, and fails when a test
-# left anything in it. Qt's runtime folder is given apart: it is Qt's, not a
-# test's. X servers keep their display locks in /tmp whatever the temporary
-# folder: a lock left by a server that is gone counts as left too.
+# left anything in it. X servers keep their display locks in /tmp whatever the
+# temporary folder: a lock left by a server that is gone counts as left too.
 x_locks() { find /tmp -maxdepth 1 -name '.X*-lock' | sort; }
 run_tests() {
-  local preset=$1 scratch runtime locks status=0 left lock
+  local preset=$1 scratch locks status=0 left lock
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/bmpconv-tests.XXXXXX")
   # Run as root, some tests act as an unprivileged user, who must pass through
   # (not list) this folder to reach their scratch folders.
   chmod o+x "$scratch"
-  runtime=$(mktemp -d "${TMPDIR:-/tmp}/bmpconv-runtime.XXXXXX")
   locks=$(x_locks)
-  TMPDIR=$scratch XDG_RUNTIME_DIR=$runtime ctest --preset "$preset" -j "$jobs" || status=$?
+  TMPDIR=$scratch ctest --preset "$preset" -j "$jobs" || status=$?
   left=$(find "$scratch" -mindepth 1 -maxdepth 1 -printf '  (temporary folder)/%P\n')
-  rm -rf "$scratch" "$runtime"
+  chmod -R u+rwX "$scratch" && rm -rf "$scratch"
   for lock in $(comm -13 <(echo "$locks") <(x_locks)); do
     [ -d "/proc/$(tr -d ' ' <"$lock")" ] || left+=$'\n'"  $lock"
   done
