@@ -1,3 +1,4 @@
+#include <QApplication>
 #include <QIcon>
 
 #include "vcl/forms/application.h"
@@ -7,7 +8,7 @@ int main(int argc, char* argv[]) {
   vcl::TApplication application(argc, argv);
   // The desktop entry's name lets a Wayland desktop match the window to its
   // entry; the icon is the entry's, in both of its drawn sizes.
-  QGuiApplication::setDesktopFileName(QStringLiteral(BMPCONV_APP_ID));
+  QApplication::setDesktopFileName(QStringLiteral(BMPCONV_APP_ID));
   QIcon icon;
   icon.addFile(QStringLiteral(":/icons/48.png"));
   icon.addFile(QStringLiteral(":/icons/256.png"));
