@@ -104,7 +104,7 @@ TEST(ShowException, UsesTheTitleTheErrorIconAndTheFullStopRule) {
   const auto answer = AnswerBox(seen);
   vcl::Application->ShowException(vcl::EFOpenError("Cannot open file a.bmp"));
   ASSERT_TRUE(answer->Answered());
-  EXPECT_EQ(seen.caption, "Vcl_layer_test");
+  EXPECT_EQ(seen.caption, "vcl_layer_test");
   EXPECT_EQ(seen.text, "Cannot open file a.bmp.");
   EXPECT_EQ(seen.icon, QMessageBox::Critical);
 }
@@ -146,7 +146,7 @@ INSTANTIATE_TEST_SUITE_P(
                               },
                               "Information", QMessageBox::Information},
                       BoxCase{"Plain", [](const std::string& text) { vcl::ShowMessage(text); },
-                              "Vcl_layer_test", QMessageBox::NoIcon}),
+                              "vcl_layer_test", QMessageBox::NoIcon}),
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace

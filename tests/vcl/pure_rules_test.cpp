@@ -118,14 +118,17 @@ TEST(SplitPaneSize, KeepsTheMinimumOnBothSidesAndSnapsShut) {
   }
 }
 
-TEST(ApplicationTitle, IsTheExecutableNameCutAtTheFirstDotCapitalised) {
+TEST(ApplicationTitle, IsTheExecutableNameCutAtTheFirstDotInLowerCaseAfterItsFirstLetter) {
   const std::pair<const char*, const char*> cases[] = {
-      {"bmpconverter", "Bmpconverter"},
-      {"/usr/local/bin/bmpconverter", "Bmpconverter"},
+      {"bmpconverter", "bmpconverter"},
+      {"/usr/local/bin/bmpconverter", "bmpconverter"},
+      {"xTOOL", "xtool"},
+      {"MyTool.v2", "Mytool"},
       {"/opt/BMPConverter.exe", "Bmpconverter"},
-      {"./my.tool.v2", "My"},
-      {"/dir.with.dots/tool", "Tool"},
-      {"x", "X"},
+      {"./my.tool.v2", "my"},
+      {"/dir.with.dots/Tool", "Tool"},
+      {"x", "x"},
+      {"X", "X"},
       {".hidden", ""},
   };
   for (const auto& [path, title] : cases)
@@ -133,7 +136,7 @@ TEST(ApplicationTitle, IsTheExecutableNameCutAtTheFirstDotCapitalised) {
 }
 
 TEST(ApplicationTitle, OfThisTestProgram) {
-  EXPECT_EQ(vcl::Application->Title(), "Vcl_layer_test");
+  EXPECT_EQ(vcl::Application->Title(), "vcl_layer_test");
 }
 
 TEST(ErrorMessage, GetsAFullStopWhenItsLastCharacterSortsAboveTheDot) {

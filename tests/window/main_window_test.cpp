@@ -108,6 +108,8 @@ TEST_F(MainWindow, ComponentsHaveTheirSettings) {
   EXPECT_EQ(Form().Memo1->View()->horizontalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_EQ(Form().Memo1->View()->verticalScrollBarPolicy(), Qt::ScrollBarAlwaysOn);
   EXPECT_TRUE(Form().Memo1->WordWrap());
+  // With a horizontal scroll bar the text view scrolls sideways instead.
+  EXPECT_EQ(Form().Memo1->View()->Wrap(), vcl::WrapMode::None);
   EXPECT_EQ(Form().Memo1->Font(), (vcl::TFont{"Arial", -12, {}, vcl::clWindowText}));
   EXPECT_EQ(Form().Memo1->View()->font().family(), "Liberation Sans");
   EXPECT_EQ(Form().Memo1->View()->font().pixelSize(), 12);
@@ -336,11 +338,35 @@ TEST_F(MainWindow, DraggingTheUpperSplitterResizesTheLeftPicture) {
   }
 }
 
+// A pane dragged shut ends where the control aligned before it ends, at the
+// splitter's edge; the splitter still resizes the pane it resized before,
+// never that neighbour.
 TEST_F(MainWindow, ShutPaneOpensAgainByDraggingItsSplitter) {
-  Drag(*Form().Splitter1, QPoint(-1000, 0), [] {});
-  ASSERT_EQ(Form().Image1->Width(), 0);
-  Drag(*Form().Splitter1, QPoint(200, 0), [] {});
-  EXPECT_EQ(Form().Image1->Width(), 200);
+  struct Case {
+    const char* name;
+    const vcl::TSplitter* splitter;
+    const vcl::TControl* pane;
+    const vcl::TControl* neighbour;  // aligned to the same edge before the pane
+    QPoint along;                    // one pixel away from the pane's edge
+  };
+  const Case cases[] = {
+      {"PicturePanel", Form().Splitter2, Form().Panel1, Form().Panel2, QPoint(0, 1)},
+      {"LeftPicture", Form().Splitter1, Form().Image1, nullptr, QPoint(1, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const auto size = [&c] { return c.along.y() != 0 ? c.pane->Height() : c.pane->Width(); };
+    const QRect neighbour = c.neighbour != nullptr ? c.neighbour->BoundsRect() : QRect();
+    for (int round = 0; round < 2; ++round) {
+      Drag(*c.splitter, c.along * -1000, [] {});
+      ASSERT_EQ(size(), 0);
+      Drag(*c.splitter, c.along * 200, [] {});
+      EXPECT_EQ(size(), 200);
+      if (c.neighbour != nullptr) {
+        EXPECT_EQ(c.neighbour->BoundsRect(), neighbour);
+      }
+    }
+  }
 }
 
 }  // namespace

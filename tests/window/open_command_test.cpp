@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <ostream>
 #include <string>
 
 #include "window/command_fixture.h"
 #include "window/drawing_files.h"
+#include "window/pipe_watchdog.h"
 
 namespace window_testing {
 namespace {
@@ -124,6 +126,43 @@ TEST_F(Commands, OpenChangesNeitherLayoutNorListing) {
   EXPECT_EQ(Form().BgrType, 1);
   EXPECT_EQ(Form().BgrTypeName, "BGR_233");
   EXPECT_EQ(Form().Memo1->Text(), Bmp2hexListing(first, "233"));
+}
+
+// A named pipe or a device under a picture's name is neither shown nor
+// converted, and the window does not wait for a writer or for bytes: Open
+// reports that the file cannot be opened, a conversion fails with its one
+// message, and the listing on show stays.
+TEST_F(Commands, PipesAndDevicesAreRefusedWithoutWaitingForThem) {
+  const std::filesystem::path good = WritePicture("good.bmp", PatternPicture(4, 2));
+  Open(good);
+  Choose(*Form().N8bitColor3321);
+  const std::string listing = Form().Memo1->Text();
+  const vcl::TGraphic* shown = Form().Image1->Picture->Graphic();
+
+  const std::filesystem::path pipe = Dir() / "pipe.bmp";
+  ASSERT_EQ(::mkfifo(pipe.c_str(), 0600), 0);
+  const std::filesystem::path device = Dir() / "device.bmp";
+  std::filesystem::create_symlink("/dev/null", device);
+  for (const std::filesystem::path& path : {pipe, device}) {
+    SCOPED_TRACE(path.filename().string());
+    {
+      const PipeWatchdog watchdog(path);
+      SeenBox box;
+      Open(path, {testing_support::PressOnBox(box)});
+      EXPECT_FALSE(watchdog.SteppedIn()) << "Open waited on it";
+      ExpectErrorBox(box, "Cannot open file " + path.string() + ".");
+    }
+    EXPECT_EQ(Form().BmpFileName, path.string());
+    EXPECT_EQ(Form().Image1->Picture->Graphic(), shown);
+    {
+      const PipeWatchdog watchdog(path);
+      SeenBox box;
+      Choose(*Form().N8bitColor1, {testing_support::PressOnBox(box)});
+      EXPECT_FALSE(watchdog.SteppedIn()) << "the conversion waited on it";
+      ExpectPlainBox(box, "Could not load or alter bitmap");
+    }
+    EXPECT_EQ(Form().Memo1->Text(), listing);
+  }
 }
 
 }  // namespace
