@@ -5,6 +5,18 @@
 
 namespace vcl {
 
+namespace {
+
+bool Horizontal(TScrollStyle bars) {
+  return bars == TScrollStyle::ssHorizontal || bars == TScrollStyle::ssBoth;
+}
+
+bool Vertical(TScrollStyle bars) {
+  return bars == TScrollStyle::ssVertical || bars == TScrollStyle::ssBoth;
+}
+
+}  // namespace
+
 TMemo::TMemo(TComponent* owner, std::unique_ptr<TStrings> lines)
     : TWinControl(owner, new MemoView(*lines, HostOf(owner)), Background::Filled, clWindow),
       Lines(std::move(lines)) {
@@ -30,18 +42,20 @@ MemoView* TMemo::View() const { return static_cast<MemoView*>(Widget()); }
 
 void TMemo::SetScrollBars(TScrollStyle scrollBars) {
   scrollBars_ = scrollBars;
-  const bool horizontal =
-      scrollBars == TScrollStyle::ssHorizontal || scrollBars == TScrollStyle::ssBoth;
-  const bool vertical =
-      scrollBars == TScrollStyle::ssVertical || scrollBars == TScrollStyle::ssBoth;
-  View()->setHorizontalScrollBarPolicy(horizontal ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
-  View()->setVerticalScrollBarPolicy(vertical ? Qt::ScrollBarAlwaysOn : Qt::ScrollBarAlwaysOff);
+  View()->setHorizontalScrollBarPolicy(Horizontal(scrollBars) ? Qt::ScrollBarAlwaysOn
+                                                              : Qt::ScrollBarAlwaysOff);
+  View()->setVerticalScrollBarPolicy(Vertical(scrollBars) ? Qt::ScrollBarAlwaysOn
+                                                          : Qt::ScrollBarAlwaysOff);
+  ApplyWrap();
 }
 
-bool TMemo::WordWrap() const { return View()->Wrap() == WrapMode::Word; }
-
 void TMemo::SetWordWrap(bool wordWrap) {
-  View()->SetWrap(wordWrap ? WrapMode::Word : WrapMode::None);
+  wordWrap_ = wordWrap;
+  ApplyWrap();
+}
+
+void TMemo::ApplyWrap() {
+  View()->SetWrap(wordWrap_ && !Horizontal(scrollBars_) ? WrapMode::Word : WrapMode::None);
 }
 
 }  // namespace vcl

@@ -47,7 +47,9 @@ class TMemo : public TWinControl {
   void SetReadOnly(bool readOnly) { readOnly_ = readOnly; }
   TScrollStyle ScrollBars() const { return scrollBars_; }
   void SetScrollBars(TScrollStyle scrollBars);
-  bool WordWrap() const;
+  // Lines wrap only with WordWrap and no horizontal scroll bar: a memo with
+  // one scrolls sideways, one screen line per line, whatever WordWrap says.
+  bool WordWrap() const { return wordWrap_; }
   void SetWordWrap(bool wordWrap);
 
   MemoView* View() const;
@@ -58,8 +60,11 @@ class TMemo : public TWinControl {
   // Makes the lines before the view that shows them.
   TMemo(TComponent* owner, std::unique_ptr<TStrings> lines);
 
+  void ApplyWrap();
+
   bool readOnly_ = false;
   TScrollStyle scrollBars_ = TScrollStyle::ssNone;
+  bool wordWrap_ = true;
 };
 
 }  // namespace vcl
