@@ -46,15 +46,18 @@ int TSplitter::SizeOf(const TControl& pane) const {
   return Vertical() ? pane.Height() : pane.Width();
 }
 
+// The control aligned to the same edge just before the splitter in the
+// alignment order, which it stands against. Matching edges would not do: a
+// pane dragged shut ends where the control before it ends, so both would
+// match.
 TControl* TSplitter::ResizedPane() const {
   if (Parent() == nullptr || (Align() != TAlign::alLeft && Align() != TAlign::alTop)) {
     return nullptr;
   }
+  TControl* before = nullptr;
   for (TControl* control : Parent()->Controls()) {
-    if (control == this || control->Align() != Align() || !control->Visible()) continue;
-    const QRect bounds = control->BoundsRect();
-    const int end = Vertical() ? bounds.y() + bounds.height() : bounds.x() + bounds.width();
-    if (end == (Vertical() ? Top() : Left())) return control;
+    if (control == this) return before;
+    if (control->Align() == Align() && control->Visible()) before = control;
   }
   return nullptr;
 }
