@@ -72,7 +72,9 @@ std::string TitleFromExecutablePath(std::string_view path) {
           .fileName();
   const QString stem = fileName.left(fileName.indexOf(QLatin1Char('.')));
   if (stem.isEmpty()) return std::string();
-  const QString title = stem.left(1).toUpper() + stem.mid(1).toLower();
+  // The first letter stays as it is; it may take two UTF-16 units.
+  const qsizetype first = stem.size() > 1 && stem.at(0).isHighSurrogate() ? 2 : 1;
+  const QString title = stem.left(first) + stem.mid(first).toLower();
   return title.toLocal8Bit().toStdString();
 }
 

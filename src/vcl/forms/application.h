@@ -61,9 +61,9 @@ class TApplication : public TComponent {
 extern TApplication* Application;
 
 // The title an application takes from its executable's path: the file name
-// without its folder, cut at its first dot, its first letter in upper case
-// and every letter after it in lower case ("bmpconverter" gives
-// "Bmpconverter").
+// without its folder, cut at its first dot, its first letter as it is and
+// every letter after it in lower case ("bmpconverter" gives "bmpconverter",
+// "MyTool.v2" gives "Mytool").
 std::string TitleFromExecutablePath(std::string_view path);
 
 // `message` with a full stop added when its last character sorts above ".".
