@@ -158,8 +158,12 @@ PictureInput::PictureInput(int descriptor, bool owned, std::string name)
 PictureInput PictureInput::Open(const std::filesystem::path& path) {
   const int descriptor = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
   if (descriptor < 0) FailSystem(path.string());
+  return Adopt(descriptor, path.string());
+}
+
+PictureInput PictureInput::Adopt(int descriptor, std::string name) {
   try {
-    return PictureInput(descriptor, true, path.string());
+    return PictureInput(descriptor, true, std::move(name));
   } catch (...) {
     ::close(descriptor);
     throw;

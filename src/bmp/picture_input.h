@@ -22,6 +22,9 @@ class PictureInput {
   // Reads `descriptor`, which stays open and the caller's; `name` names it
   // in messages ("standard input").
   static PictureInput Borrow(int descriptor, std::string name);
+  // Reads `descriptor`, opened by the caller in whatever way it needs, and
+  // closes it when done, or at once when this throws.
+  static PictureInput Adopt(int descriptor, std::string name);
 
   PictureInput(PictureInput&& other) noexcept;
   PictureInput& operator=(PictureInput&&) = delete;

@@ -7,16 +7,18 @@
 #include "bmp/file_bytes.h"
 #include "bmp/picture_input.h"
 #include "vcl/base/sysutils.h"
+#include "vcl/graphics/graphic_file.h"
 
 namespace vcl {
 
 void TBitmap::LoadFromFile(const std::string& fileName) {
+  bmp::PictureInput input = OpenGraphicFile(fileName);
   try {
     // Only what the headers say the picture uses is read: a header that
     // claims too large a picture is refused before the rest of the file.
-    image_ = bmp::DecodeBmpFile(fileName);
+    image_ = bmp::Decode(bmp::ReadBmpBytes(input));
   } catch (const bmp::FileReadError&) {
-    throw EFOpenError(Format("Cannot open file %s", fileName.c_str()));
+    throw CannotOpenFile(fileName);
   } catch (const bmp::DecodeError& error) {
     if (error.kind() == bmp::DecodeError::Kind::Truncated) throw EReadError("Stream read error");
     throw EInvalidGraphic("Bitmap image is not valid");

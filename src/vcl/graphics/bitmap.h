@@ -15,8 +15,8 @@ class TBitmap : public TGraphic {
   // Reads and decodes the file, of which only the bytes the picture uses
   // are read. An empty file gives a 0 x 0 bitmap.
   // Throws EFOpenError "Cannot open file <name>" when the file cannot be
-  // read, EReadError "Stream read error" when it is cut short, and
-  // EInvalidGraphic "Bitmap image is not valid" for any other fault.
+  // read or is no regular file (see OpenGraphicFile), EReadError "Stream read error" when it is cut
+  // short, and EInvalidGraphic "Bitmap image is not valid" for any other fault.
   void LoadFromFile(const std::string& fileName) override;
 
   std::int32_t Width() const override { return image_.Width(); }

@@ -28,8 +28,10 @@ class TGraphic {
   virtual void Draw(QPainter& painter, const QRect& fitted) const = 0;
 
  protected:
-  // The whole file. Throws EFOpenError "Cannot open file <name>" when it
-  // cannot be read.
+  // The whole file, opened as OpenGraphicFile opens it (graphic_file.h).
+  // Throws EFOpenError "Cannot open file <name>" when it cannot be opened or
+  // read, and bmp::DecodeError when it is longer than any picture this
+  // program accepts could be.
   static std::vector<std::uint8_t> ReadBytes(const std::string& fileName);
 };
 
