@@ -1,10 +1,12 @@
 // The text view with whole listings: appending them in one update bracket and
-// the first paint, painting after a scroll, and re-wrapping after a resize.
+// the first paint, painting after a scroll down or sideways, and re-wrapping
+// after a resize.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QFont>
 #include <QScrollBar>
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <memory>
@@ -139,20 +141,46 @@ BENCHMARK(BM_PaintInTheMiddle)
     ->Args({4096, 1})
     ->Unit(benchmark::kMillisecond);
 
-// Page down through the middle of the listing: one scroll plus one paint.
+// Page down through the middle of the listing, half way along its lines:
+// one scroll plus one paint.
 void BM_PageDownAndPaint(benchmark::State& state) {
-  ShownView shown(vcl::WrapMode::Word);
+  ShownView shown(static_cast<vcl::WrapMode>(state.range(1)));
   shown.Fill(CachedListing(static_cast<int>(state.range(0))));
+  shown.view.horizontalScrollBar()->setValue(shown.view.horizontalScrollBar()->maximum() / 2);
   const std::int64_t middle = shown.view.VisualLineCount() / 2;
+  const std::int64_t last = shown.view.VisualLineCount() - shown.view.VisibleRows();
   std::int64_t top = middle;
   for (auto _ : state) {
     top += shown.view.VisibleRows();
-    if (top > middle + 100000) top = middle;
+    if (top > std::min(middle + 100000, last)) top = middle;
     shown.view.ScrollToVisualLine(top);
     shown.view.viewport()->repaint();
   }
 }
-BENCHMARK(BM_PageDownAndPaint)->ArgName("side")->Arg(4096)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_PageDownAndPaint)
+    ->ArgNames({"side", "nowrap"})
+    ->Args({4096, 0})
+    ->Args({4096, 1})
+    ->Unit(benchmark::kMillisecond);
+
+// Without wrapping: the scroll bar dragged from the start of the lines to
+// their end in one move, and the paint that follows.
+void BM_ScrollToLineEndAndPaint(benchmark::State& state) {
+  ShownView shown(vcl::WrapMode::None);
+  shown.Fill(CachedListing(static_cast<int>(state.range(0))));
+  shown.view.ScrollToVisualLine(shown.view.VisualLineCount() / 2);
+  QScrollBar& bar = *shown.view.horizontalScrollBar();
+  for (auto _ : state) {
+    state.PauseTiming();
+    bar.setValue(0);
+    shown.view.viewport()->repaint();
+    state.ResumeTiming();
+    bar.setValue(bar.maximum());
+    shown.view.viewport()->repaint();
+  }
+  state.counters["scrolled_px"] = bar.maximum();
+}
+BENCHMARK(BM_ScrollToLineEndAndPaint)->ArgName("side")->Arg(4096)->Unit(benchmark::kMillisecond);
 
 void BM_RewrapAfterResize(benchmark::State& state) {
   ShownView shown(vcl::WrapMode::Word);
