@@ -13,23 +13,12 @@
 #include <vector>
 
 #include "support/bgr_picture.h"
+#include "support/resource_limit.h"
 #include "support/scratch_dir.h"
 
 namespace bmp2hex_test {
 
 namespace fs = std::filesystem;
-
-#if defined(__SANITIZE_ADDRESS__)
-constexpr bool kUnderAddressSanitizer = true;
-#elif defined(__has_feature)
-#if __has_feature(address_sanitizer)
-constexpr bool kUnderAddressSanitizer = true;
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
-#else
-constexpr bool kUnderAddressSanitizer = false;
-#endif
 
 struct RunResult {
   int status = -1;
@@ -64,7 +53,7 @@ class Bmp2hexTest : public ::testing::Test {
     const fs::path err = dir_ / ".stderr";
     const pid_t child = ::fork();
     if (child == 0) {
-      if (!kUnderAddressSanitizer) {
+      if (!testing_support::kUnderAddressSanitizer) {
         const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
         ::setrlimit(RLIMIT_AS, &limit);
       }

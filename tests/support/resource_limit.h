@@ -9,6 +9,21 @@
 
 namespace testing_support {
 
+// AddressSanitizer reserves a vast address space and its own allocator fails
+// outright under an address-space limit, so such limits only test anything
+// without it.
+#if defined(__SANITIZE_ADDRESS__)
+constexpr bool kUnderAddressSanitizer = true;
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+constexpr bool kUnderAddressSanitizer = true;
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+#else
+constexpr bool kUnderAddressSanitizer = false;
+#endif
+
 // Lowers the soft limit of one resource of this process (RLIMIT_AS,
 // RLIMIT_FSIZE, ...) while it lives; the limit holds for root too.
 class ResourceLimit {

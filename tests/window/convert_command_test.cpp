@@ -156,6 +156,9 @@ INSTANTIATE_TEST_SUITE_P(
 // The picture loads, but there is no memory to build its listing beside the
 // one on show: that one stays whole rather than cleared or cut short.
 TEST_F(Commands, ListingThatCannotBeBuiltLeavesThePreviousOneWhole) {
+  if (testing_support::kUnderAddressSanitizer) {
+    GTEST_SKIP() << "AddressSanitizer cannot run under an address-space limit";
+  }
   Open(WritePicture("small.bmp", PatternPicture(8, 3)));
   Choose(*Form().N8bitColor3321);
   const std::string listing = Form().Memo1->Text();
