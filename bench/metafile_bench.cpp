@@ -76,7 +76,7 @@ void Paint(benchmark::State& state, const std::vector<std::uint8_t>& bytes) {
   for (auto _ : state) {
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    vcl::MetafileCanvas canvas(painter, QRectF(picture.rect()));
+    metafile_qt::MetafileCanvas canvas(painter, QRectF(picture.rect()));
     file.Play(canvas, {0, 0, kViewWidth, kViewHeight});
     benchmark::DoNotOptimize(picture.constBits());
   }

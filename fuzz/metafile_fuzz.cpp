@@ -29,7 +29,7 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     QImage picture(64, 48, QImage::Format_RGB32);
     picture.fill(Qt::white);
     QPainter painter(&picture);
-    vcl::MetafileCanvas canvas(painter, QRectF(picture.rect()));
+    metafile_qt::MetafileCanvas canvas(painter, QRectF(picture.rect()));
     file.Play(canvas, {0, 0, 64, 48});
   } catch (const metafile::MetafileError&) {
   }

@@ -12,7 +12,7 @@
 
 #include "metafile/text_decode.h"
 
-namespace vcl {
+namespace metafile_qt {
 
 namespace {
 
@@ -311,4 +311,4 @@ void MetafileCanvas::Clip(const Path& area, metafile::ClipMode mode) {
 
 void MetafileCanvas::ResetClip() { painter_.setClipRect(area_, Qt::ReplaceClip); }
 
-}  // namespace vcl
+}  // namespace metafile_qt

@@ -7,7 +7,7 @@
 
 class QPainter;
 
-namespace vcl {
+namespace metafile_qt {
 
 // Draws a played metafile with a QPainter, clipped to `area`. Drawing stops
 // once an estimate of the work done passes a budget: a small hostile file
@@ -45,4 +45,4 @@ class MetafileCanvas : public metafile::Canvas {
 
 QPainterPath ToPainterPath(const metafile::Path& path);
 
-}  // namespace vcl
+}  // namespace metafile_qt

@@ -734,7 +734,7 @@ TEST(MetafileRender, HugelyWidenedTextIsDrawn) {
   image.fill(Qt::white);
   {
     QPainter painter(&image);
-    vcl::MetafileCanvas canvas(painter, QRectF(image.rect()));
+    metafile_qt::MetafileCanvas canvas(painter, QRectF(image.rect()));
     file.Play(canvas, {0, 0, 64, 48});
   }
   int inked = 0;
@@ -754,7 +754,7 @@ TEST(MetafileRender, AFloodOfWholePictureFillsStopsOnceTheWorkBudgetIsSpent) {
   image.fill(Qt::white);
   {
     QPainter painter(&image);
-    vcl::MetafileCanvas canvas(painter, QRectF(0, 0, kSide, kSide));
+    metafile_qt::MetafileCanvas canvas(painter, QRectF(0, 0, kSide, kSide));
     CountingCanvas counting(canvas);
     file.Play(counting, {0, 0, kSide, kSide});
     EXPECT_TRUE(canvas.Exhausted());

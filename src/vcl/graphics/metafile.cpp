@@ -34,7 +34,7 @@ QImage TMetafile::Played(QSize size, const QColor& ground) const {
   image.fill(ground);
   {
     QPainter painter(&image);
-    MetafileCanvas canvas(painter, QRectF(image.rect()));
+    metafile_qt::MetafileCanvas canvas(painter, QRectF(image.rect()));
     metafile_->Play(canvas, {0, 0, double(size.width()), double(size.height())});
   }
   return image;
