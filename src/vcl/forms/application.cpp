@@ -6,6 +6,7 @@
 #include <QStyleFactory>
 #include <new>
 
+#include "vcl/base/event_guard.h"
 #include "vcl/forms/form.h"
 #include "vcl/forms/message_dialogs.h"
 
@@ -26,11 +27,13 @@ TApplication::TApplication(int& argc, char** argv)
       title_(TitleFromExecutablePath(
           QFile::encodeName(QCoreApplication::applicationFilePath()).toStdString())) {
   Application = this;
+  SetEventExceptionHandler([this](std::exception_ptr error) { HandleException(error); });
 }
 
 TApplication::~TApplication() {
   // The forms' windows go before the Qt application object they need.
   DestroyComponents();
+  SetEventExceptionHandler(nullptr);
   Application = nullptr;
 }
 
@@ -82,15 +85,6 @@ std::string WithFullStop(std::string_view message) {
   std::string result(message);
   if (!result.empty() && static_cast<unsigned char>(result.back()) > '.') result += '.';
   return result;
-}
-
-void GuardEvent(const std::function<void()>& handler) {
-  try {
-    handler();
-  } catch (...) {
-    if (Application == nullptr) throw;
-    Application->HandleException(std::current_exception());
-  }
 }
 
 QWidget* DialogParent() {

@@ -2,7 +2,6 @@
 
 #include <QApplication>
 #include <exception>
-#include <functional>
 #include <memory>
 #include <string>
 #include <string_view>
@@ -68,11 +67,6 @@ std::string TitleFromExecutablePath(std::string_view path);
 
 // `message` with a full stop added when its last character sorts above ".".
 std::string WithFullStop(std::string_view message);
-
-// Runs `handler` for an event of the window system. Qt cannot let an
-// exception through its event loop, so one raised here goes to
-// Application's default handler and the event loop carries on.
-void GuardEvent(const std::function<void()>& handler);
 
 // The window dialogs belong to: the main form's, or none before it exists.
 QWidget* DialogParent();

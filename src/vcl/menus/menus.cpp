@@ -4,8 +4,8 @@
 #include <QMenu>
 #include <QMenuBar>
 
+#include "vcl/base/event_guard.h"
 #include "vcl/components/property_table.h"
-#include "vcl/forms/application.h"
 #include "vcl/menus/access_keys.h"
 
 namespace vcl {
