@@ -1,5 +1,8 @@
 #include "window/uMain.h"
 
+// The window's making: its description, the fields and handlers bound to it,
+// and its start. The commands behind its menu are in uMain_commands.cpp.
+
 TForm1* Form1 = nullptr;
 
 TForm1::TForm1(vcl::TComponent* Owner) : vcl::TForm(Owner) {
@@ -57,26 +60,3 @@ vcl::FormBindings TForm1::Bindings() {
 }
 
 void TForm1::FormCreate(vcl::TObject*) { BmpFileName = ""; }
-
-void TForm1::Exit1Click(vcl::TObject*) { Close(); }
-
-void TForm1::N8bitColor1Click(vcl::TObject* Sender) { LayoutEntryClick(Sender); }
-void TForm1::N8bitColor3221Click(vcl::TObject* Sender) { LayoutEntryClick(Sender); }
-void TForm1::N8bitColor3321Click(vcl::TObject* Sender) { LayoutEntryClick(Sender); }
-
-void TForm1::LayoutEntryClick(vcl::TObject* Sender) {
-  const auto* entry = dynamic_cast<const vcl::TMenuItem*>(Sender);
-  if (entry == nullptr) return;
-  SelectedBgrType = entry->ImageIndex();
-  Act_ConvertBMP->Execute();
-}
-
-void TForm1::Act_ConvertBMPUpdate(vcl::TObject*) {
-  Act_ConvertBMP->SetEnabled(!BmpFileName.empty());
-}
-
-void TForm1::Act_SaveHexUpdate(vcl::TObject*) {
-  // The listing can run to a hundred million characters: ask for its
-  // length rather than its text.
-  Act_SaveHex->SetEnabled(Memo1->GetTextLen() != 0);
-}

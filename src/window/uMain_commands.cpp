@@ -9,8 +9,9 @@
 #include "vcl/text/strings.h"
 #include "window/uMain.h"
 
-// The commands behind File, Open..., the layout entries' conversion,
-// File, Save as... and Help, About.
+// The commands behind the menu: File, Open...; the layout entries and the
+// conversion they start; File, Save as...; File, Exit; Help, About. Each
+// action's update handler stands before its execute handler.
 
 namespace {
 
@@ -27,6 +28,21 @@ void TForm1::Act_OpenBMPExecute(vcl::TObject*) {
   // still be a bitmap the conversion can read.
   BmpFileName = OpenDialog1->FileName();
   Image1->Picture->LoadFromFile(BmpFileName);
+}
+
+void TForm1::N8bitColor1Click(vcl::TObject* Sender) { LayoutEntryClick(Sender); }
+void TForm1::N8bitColor3221Click(vcl::TObject* Sender) { LayoutEntryClick(Sender); }
+void TForm1::N8bitColor3321Click(vcl::TObject* Sender) { LayoutEntryClick(Sender); }
+
+void TForm1::LayoutEntryClick(vcl::TObject* Sender) {
+  const auto* entry = dynamic_cast<const vcl::TMenuItem*>(Sender);
+  if (entry == nullptr) return;
+  SelectedBgrType = entry->ImageIndex();
+  Act_ConvertBMP->Execute();
+}
+
+void TForm1::Act_ConvertBMPUpdate(vcl::TObject*) {
+  Act_ConvertBMP->SetEnabled(!BmpFileName.empty());
 }
 
 void TForm1::Act_ConvertBMPExecute(vcl::TObject*) {
@@ -59,6 +75,12 @@ void TForm1::Act_ConvertBMPExecute(vcl::TObject*) {
   }
 }
 
+void TForm1::Act_SaveHexUpdate(vcl::TObject*) {
+  // The listing can run to a hundred million characters: ask for its
+  // length rather than its text.
+  Act_SaveHex->SetEnabled(Memo1->GetTextLen() != 0);
+}
+
 void TForm1::Act_SaveHexExecute(vcl::TObject*) {
   if (Memo1->GetTextLen() == 0) {
     vcl::ShowMessage("No converted data found.");
@@ -67,6 +89,8 @@ void TForm1::Act_SaveHexExecute(vcl::TObject*) {
   if (!SaveDialog1->Execute()) return;
   Memo1->Lines->SaveToFile(SaveDialog1->FileName());
 }
+
+void TForm1::Exit1Click(vcl::TObject*) { Close(); }
 
 void TForm1::About1Click(vcl::TObject*) {
   vcl::MessageDlg(kAboutText, vcl::mtInformation, vcl::mbOK);
