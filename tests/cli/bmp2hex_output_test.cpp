@@ -9,15 +9,14 @@
 #include <string>
 #include <vector>
 
-#include "cli/bmp2hex_runner.h"
+#include "bmp2hex_runner.h"
 #include "core/pack_pixel.h"
 #include "support/bgr_picture.h"
 
+namespace cli_test {
 namespace {
 
 namespace fs = std::filesystem;
-using bmp2hex_test::Bmp2hexTest;
-using bmp2hex_test::RunResult;
 using testing_support::Bgr;
 using testing_support::BgrPicture;
 using testing_support::ReadAll;
@@ -371,3 +370,4 @@ TEST_F(Bmp2hexTest, AbbreviatedOptionsAndTheVersion) {
 }
 
 }  // namespace
+}  // namespace cli_test

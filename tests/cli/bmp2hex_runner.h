@@ -16,7 +16,7 @@
 #include "support/resource_limit.h"
 #include "support/scratch_dir.h"
 
-namespace bmp2hex_test {
+namespace cli_test {
 
 namespace fs = std::filesystem;
 
@@ -96,4 +96,4 @@ class Bmp2hexTest : public ::testing::Test {
   testing_support::ScratchDir dir_;
 };
 
-}  // namespace bmp2hex_test
+}  // namespace cli_test

@@ -12,18 +12,17 @@
 #include <utility>
 #include <vector>
 
-#include "cli/bmp2hex_runner.h"
+#include "bmp2hex_runner.h"
 #include "support/accounts.h"
 #include "support/bgr_picture.h"
 #include "support/output_cases.h"
 #include "support/scratch_dir.h"
 #include "support/size_limit_stop.h"
 
+namespace cli_test {
 namespace {
 
 namespace fs = std::filesystem;
-using bmp2hex_test::Bmp2hexTest;
-using bmp2hex_test::RunResult;
 using testing_support::BgrPicture;
 using testing_support::ReadAll;
 using testing_support::RowOrder;
@@ -139,3 +138,4 @@ INSTANTIATE_TEST_SUITE_P(Signals, Bmp2hexInterrupted,
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
+}  // namespace cli_test

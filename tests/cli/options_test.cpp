@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+namespace cli_test {
 namespace {
 
 using cli::Options;
@@ -153,3 +154,4 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
 }
 
 }  // namespace
+}  // namespace cli_test

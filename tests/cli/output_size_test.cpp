@@ -12,6 +12,7 @@
 #include "support/bgr_picture.h"
 #include "support/scratch_dir.h"
 
+namespace cli_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -52,3 +53,4 @@ TEST_F(OutputSize, EveryFormatWritesTheSizeItAnnounces) {
 }
 
 }  // namespace
+}  // namespace cli_test

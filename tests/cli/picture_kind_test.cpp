@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+namespace cli_test {
 namespace {
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
@@ -46,3 +47,4 @@ TEST(PictureKind, RefusalsNameTheFormatWhereTheyCan) {
 }
 
 }  // namespace
+}  // namespace cli_test

@@ -7,6 +7,7 @@
 
 #include "support/scratch_dir.h"
 
+namespace cli_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -50,3 +51,4 @@ TEST(ReadPicture, PngAndJpegPixelsAreWhatPillowDecodes) {
 }
 
 }  // namespace
+}  // namespace cli_test

@@ -5,6 +5,7 @@
 #include <cstdio>
 #include <string>
 
+namespace cli_test {
 namespace {
 
 using cli::ProgressLine;
@@ -45,3 +46,4 @@ TEST(ProgressLine, WithoutATerminalNothingIsShown) {
 }
 
 }  // namespace
+}  // namespace cli_test

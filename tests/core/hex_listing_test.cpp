@@ -9,6 +9,7 @@
 
 #include "support/bgr_picture.h"
 
+namespace core_test {
 namespace {
 
 using testing_support::Bgr;
@@ -152,3 +153,4 @@ TEST(HexListingFileSize, CountsEveryLineOfTheListingWithItsCrLf) {
 }
 
 }  // namespace
+}  // namespace core_test

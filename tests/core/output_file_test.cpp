@@ -13,6 +13,7 @@
 
 #include "support/scratch_dir.h"
 
+namespace core_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -163,3 +164,4 @@ TEST_F(OutputFileTest, AFileWrittenInPlaceIsLeftWholeWhenThereIsNoRoom) {
 }
 
 }  // namespace
+}  // namespace core_test

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 
+namespace core_test {
 namespace {
 
 struct PackCase {
@@ -87,3 +88,4 @@ TEST(BgrLayout, TableRowsAndLookup) {
 }
 
 }  // namespace
+}  // namespace core_test

@@ -8,6 +8,7 @@
 #include "core/dither.h"
 #include "core/pack_pixel.h"
 
+namespace core_test {
 namespace {
 
 TEST(ShownLevel, KeptBitsRepeatDownwards) {
@@ -95,3 +96,4 @@ TEST(CompositeRow, OpaqueStaysTransparentTakesTheBackgroundAndHalfMixes) {
 }
 
 }  // namespace
+}  // namespace core_test

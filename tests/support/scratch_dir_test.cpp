@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <string>
 
+namespace testing_support {
 namespace {
 
 namespace fs = std::filesystem;
@@ -47,3 +48,4 @@ TEST_P(ScratchDirInParameterisedTest, LeavesNothingBehind) { ExpectNothingLeft()
 INSTANTIATE_TEST_SUITE_P(Cases, ScratchDirInParameterisedTest, ::testing::Values(1, 2));
 
 }  // namespace
+}  // namespace testing_support

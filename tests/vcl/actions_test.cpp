@@ -11,6 +11,7 @@
 #include "vcl/forms/form.h"
 #include "vcl/menus/menus.h"
 
+namespace vcl_test {
 namespace {
 
 // A form with a menu "Menu" holding one entry bound to an action; the
@@ -120,3 +121,4 @@ TEST_F(ActionFixture, DroppingTheMenuDownUpdatesItsEntriesActions) {
 }
 
 }  // namespace
+}  // namespace vcl_test

@@ -18,6 +18,7 @@
 #include "vcl/forms/message_dialogs.h"
 #include "vcl/menus/menus.h"
 
+namespace vcl_test {
 namespace {
 
 using testing_support::ModalAnswer;
@@ -150,3 +151,4 @@ INSTANTIATE_TEST_SUITE_P(
     [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
+}  // namespace vcl_test

@@ -16,6 +16,7 @@
 #include "support/scratch_dir.h"
 #include "vcl/forms/form.h"
 
+namespace vcl_test {
 namespace {
 
 using testing_support::ModalAnswer;
@@ -102,3 +103,4 @@ TEST_F(FileDialogs, SaveReplacesAnExistingFileWithoutAQuestionAndAddsNoExtension
 }
 
 }  // namespace
+}  // namespace vcl_test

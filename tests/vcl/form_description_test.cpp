@@ -11,6 +11,7 @@
 #include "vcl/forms/form.h"
 #include "vcl/menus/menus.h"
 
+namespace vcl_test {
 namespace {
 
 using vcl::DfmIdentifier;
@@ -257,3 +258,4 @@ TEST(FormBuilder, MissingDescriptionStopsTheForm) {
 }
 
 }  // namespace
+}  // namespace vcl_test

@@ -11,6 +11,7 @@
 #include "vcl/text/memo_wrap_index.h"
 #include "vcl/text/strings.h"
 
+namespace vcl_test {
 namespace {
 
 using vcl::Fixed;
@@ -256,3 +257,4 @@ TEST(ScrollScaleTest, FitsAnyRangeIntoAScrollBar) {
 }
 
 }  // namespace
+}  // namespace vcl_test

@@ -22,6 +22,7 @@
 
 #include "vcl/text/strings.h"
 
+namespace vcl_test {
 namespace {
 
 using vcl::TextPosition;
@@ -441,3 +442,4 @@ TEST_F(MemoViewTest, ALargerFontWrapsSooner) {
 }
 
 }  // namespace
+}  // namespace vcl_test

@@ -20,6 +20,7 @@
 #include "vcl/graphics/metafile.h"
 #include "vcl/graphics/picture.h"
 
+namespace vcl_test {
 namespace {
 
 using Bytes = std::vector<std::uint8_t>;
@@ -767,3 +768,4 @@ TEST(MetafileRender, AFloodOfWholePictureFillsStopsOnceTheWorkBudgetIsSpent) {
 }
 
 }  // namespace
+}  // namespace vcl_test

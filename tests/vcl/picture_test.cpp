@@ -18,6 +18,7 @@
 #include "vcl/forms/form.h"
 #include "vcl/graphics/bitmap.h"
 
+namespace vcl_test {
 namespace {
 
 using testing_support::BgrPicture;
@@ -281,3 +282,4 @@ TEST(Image, DrawsAnIconAtItsOwnSizeAtTheTopLeftOfItsPlace) {
 }
 
 }  // namespace
+}  // namespace vcl_test

@@ -12,6 +12,7 @@
 #include "vcl/graphics/picture.h"
 #include "vcl/menus/access_keys.h"
 
+namespace vcl_test {
 namespace {
 
 using vcl::TAlign;
@@ -182,3 +183,4 @@ TEST(FileDialogSettings, DefaultExtensionLosesDotAndWildcards) {
 }
 
 }  // namespace
+}  // namespace vcl_test

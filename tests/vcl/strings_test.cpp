@@ -10,6 +10,7 @@
 #include "support/scratch_dir.h"
 #include "vcl/base/sysutils.h"
 
+namespace vcl_test {
 namespace {
 
 namespace fs = std::filesystem;
@@ -263,3 +264,4 @@ TEST_F(TStringsFileTest, AFullDeviceGivesAStreamWriteError) {
 }
 
 }  // namespace
+}  // namespace vcl_test

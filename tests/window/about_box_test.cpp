@@ -3,9 +3,9 @@
 #include <QStringList>
 #include <string>
 
-#include "window/command_fixture.h"
+#include "command_fixture.h"
 
-namespace window_testing {
+namespace window_test {
 namespace {
 
 TEST_F(Commands, AboutShowsTheNameTheCreditAndTheAddressInAnInformationBox) {
@@ -28,4 +28,4 @@ TEST_F(Commands, AboutShowsTheNameTheCreditAndTheAddressInAnInformationBox) {
 }
 
 }  // namespace
-}  // namespace window_testing
+}  // namespace window_test

@@ -10,16 +10,16 @@
 #include <string>
 #include <vector>
 
+#include "shown_form.h"
 #include "support/bgr_picture.h"
 #include "support/box_answer.h"
 #include "support/file_dialog_answer.h"
 #include "support/modal_answer.h"
 #include "support/scratch_dir.h"
 #include "vcl/forms/application.h"
-#include "window/shown_form.h"
 #include "window/uMain.h"
 
-namespace window_testing {
+namespace window_test {
 
 using testing_support::Answer;
 using testing_support::ModalAnswer;
@@ -126,4 +126,4 @@ class Commands : public ShownForm {
   testing_support::ScratchDir dir_;
 };
 
-}  // namespace window_testing
+}  // namespace window_test

@@ -4,11 +4,11 @@
 #include <ostream>
 #include <string>
 
+#include "command_fixture.h"
+#include "drawing_files.h"
 #include "support/resource_limit.h"
-#include "window/command_fixture.h"
-#include "window/drawing_files.h"
 
-namespace window_testing {
+namespace window_test {
 namespace {
 
 using testing_support::PatternPicture;
@@ -220,4 +220,4 @@ TEST_F(Commands, ConversionKeepsTheLayoutWhenTheChosenCodeIsNoLayout) {
 }
 
 }  // namespace
-}  // namespace window_testing
+}  // namespace window_test

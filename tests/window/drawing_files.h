@@ -5,7 +5,7 @@
 
 #include "support/metafile_builder.h"
 
-namespace window_testing {
+namespace window_test {
 
 // A small drawing as a placeable Windows metafile of 96 x 48 pixels (1440 x
 // 720 units at 1440 per inch).
@@ -28,4 +28,4 @@ inline std::string EnhancedDrawing() {
   return {bytes.begin(), bytes.end()};
 }
 
-}  // namespace window_testing
+}  // namespace window_test

@@ -7,10 +7,10 @@
 #include <cmath>
 #include <string_view>
 
+#include "command_fixture.h"
 #include "vcl/text/memo_view.h"
-#include "window/command_fixture.h"
 
-namespace window_testing {
+namespace window_test {
 namespace {
 
 using testing_support::PatternPicture;
@@ -80,4 +80,4 @@ TEST_F(Commands, EveryListingLineIsOneScreenLineScrolledSideways) {
 }
 
 }  // namespace
-}  // namespace window_testing
+}  // namespace window_test

@@ -12,16 +12,17 @@
 #include <vector>
 
 #include "core/bgr_layout.h"
+#include "shown_form.h"
 #include "support/modal_answer.h"
 #include "vcl/text/memo_view.h"
-#include "window/shown_form.h"
 #include "window/uMain.h"
 
+namespace window_test {
 namespace {
 
 using vcl::TAlign;
 
-class MainWindow : public window_testing::ShownForm {};
+class MainWindow : public window_test::ShownForm {};
 
 TEST_F(MainWindow, FormHasItsCaptionPlaceSizeColourFontAndMenu) {
   EXPECT_EQ(Form().Name(), "Form1");
@@ -370,3 +371,4 @@ TEST_F(MainWindow, ShutPaneOpensAgainByDraggingItsSplitter) {
 }
 
 }  // namespace
+}  // namespace window_test

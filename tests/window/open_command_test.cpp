@@ -4,11 +4,11 @@
 #include <ostream>
 #include <string>
 
-#include "window/command_fixture.h"
-#include "window/drawing_files.h"
-#include "window/pipe_watchdog.h"
+#include "command_fixture.h"
+#include "drawing_files.h"
+#include "pipe_watchdog.h"
 
-namespace window_testing {
+namespace window_test {
 namespace {
 
 using testing_support::PatternPicture;
@@ -166,4 +166,4 @@ TEST_F(Commands, PipesAndDevicesAreRefusedWithoutWaitingForThem) {
 }
 
 }  // namespace
-}  // namespace window_testing
+}  // namespace window_test

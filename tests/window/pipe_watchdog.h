@@ -9,7 +9,7 @@
 #include <mutex>
 #include <thread>
 
-namespace window_testing {
+namespace window_test {
 
 // Keeps a test of code that must never wait on a named pipe from hanging
 // when it does. While it lives, a thread watches: once `patience` has passed,
@@ -63,4 +63,4 @@ class PipeWatchdog {
   std::thread thread_;  // last: it starts once everything above is ready
 };
 
-}  // namespace window_testing
+}  // namespace window_test

@@ -11,13 +11,13 @@
 #include <thread>
 #include <vector>
 
+#include "command_fixture.h"
 #include "support/accounts.h"
 #include "support/output_cases.h"
 #include "support/resource_limit.h"
 #include "support/size_limit_stop.h"
-#include "window/command_fixture.h"
 
-namespace window_testing {
+namespace window_test {
 namespace {
 
 using testing_support::PatternPicture;
@@ -242,4 +242,4 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSave,
                          [](const auto& testInfo) { return std::string(testInfo.param.name); });
 
 }  // namespace
-}  // namespace window_testing
+}  // namespace window_test

@@ -9,7 +9,7 @@
 
 #include "window/uMain.h"
 
-namespace window_testing {
+namespace window_test {
 
 // The main window, built from its form description and shown.
 class ShownForm : public ::testing::Test {
@@ -33,4 +33,4 @@ class ShownForm : public ::testing::Test {
   std::unique_ptr<TForm1> form_;
 };
 
-}  // namespace window_testing
+}  // namespace window_test
