@@ -188,12 +188,13 @@ trap 'rm -rf "$XDG_RUNTIME_DIR"' EXIT
 x_locks() { find /tmp -maxdepth 1 -name '.X*-lock' | sort; }
 run_tests() {
   local preset=$1 scratch locks status=0 left lock
+  shift  # the rest: a command to run ctest under, if any
   scratch=$(mktemp -d "${TMPDIR:-/tmp}/bmpconv-tests.XXXXXX")
   # Run as root, some tests act as an unprivileged user, who must pass through
   # (not list) this folder to reach their scratch folders.
   chmod o+x "$scratch"
   locks=$(x_locks)
-  TMPDIR=$scratch ctest --preset "$preset" -j "$jobs" || status=$?
+  TMPDIR=$scratch "$@" ctest --preset "$preset" -j "$jobs" || status=$?
   left=$(find "$scratch" -mindepth 1 -maxdepth 1 -printf '  (temporary folder)/%P\n')
   chmod -R u+rwX "$scratch" && rm -rf "$scratch"
   for lock in $(comm -13 <(echo "$locks") <(x_locks)); do
@@ -212,6 +213,21 @@ find src tests bench fuzz \( -name '*.cpp' -o -name '*.h' \) | sort | xargs clan
 cmake --preset release -DBMPCONV_BUILD_TESTS=ON -DBMPCONV_BUILD_BENCH=ON >/dev/null
 cmake --build --preset release -j "$jobs"
 run_tests release
+
+# The core's tests under ThreadSanitizer, since output files are written by a
+# background thread. Clang 14's runtime cannot place its shadow memory when
+# the kernel randomises mmap addresses with more than 28 bits ("FATAL:
+# ThreadSanitizer: unexpected memory mapping"), as newer kernels may, and only
+# root can read how many bits this one uses. So the tests run without address
+# randomisation (setarch -R, inherited by child processes) wherever the system
+# allows a process to turn it off, which containers may forbid.
+cmake --preset tsan >/dev/null
+cmake --build --preset tsan -j "$jobs"
+if setarch "$(uname -m)" -R true 2>/dev/null; then
+  run_tests tsan setarch "$(uname -m)" -R
+else
+  run_tests tsan
+fi
 
 # The same suite once more under AddressSanitizer and UndefinedBehaviorSanitizer,
 # together with bounded runs of the fuzz targets.
