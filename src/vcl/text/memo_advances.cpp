@@ -25,9 +25,7 @@ GlyphAdvances::GlyphAdvances(Measure measure) : measure_(std::move(measure)) {
   }
 }
 
-GlyphAdvances::Step GlyphAdvances::At(std::string_view text, std::size_t pos) const {
-  const std::int32_t tabled = byteAdvance_[static_cast<unsigned char>(text[pos])];
-  if (tabled != kNotTabled) return {1, tabled};
+GlyphAdvances::Step GlyphAdvances::Untabled(std::string_view text, std::size_t pos) const {
   const DisplayUnit unit = DecodeDisplayUnit(text, pos);
   return {unit.length, Advance(unit.codePoint)};
 }

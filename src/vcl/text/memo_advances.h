@@ -36,9 +36,16 @@ class GlyphAdvances {
   const std::array<std::int32_t, 256>& ByteTable() const { return byteAdvance_; }
 
   // The unit at `pos` (< text.size()) and its advance.
-  Step At(std::string_view text, std::size_t pos) const;
+  Step At(std::string_view text, std::size_t pos) const {
+    // Inline: painting a line scrolled far sideways steps through up to a
+    // few thousand of them before the first one it draws.
+    const std::int32_t tabled = byteAdvance_[static_cast<unsigned char>(text[pos])];
+    if (tabled != kNotTabled) return {1, tabled};
+    return Untabled(text, pos);
+  }
 
  private:
+  Step Untabled(std::string_view text, std::size_t pos) const;
   Fixed Advance(char32_t codePoint) const;
 
   Measure measure_;
