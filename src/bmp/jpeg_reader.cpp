@@ -44,6 +44,45 @@ void OnMessage(j_common_ptr jpeg, int level) {
   if (level < 0 && errors->manager.msg_code == JWRN_JPEG_EOF) errors->ranOut = true;
 }
 
+// libjpeg's source manager over a ByteSource, refilled a buffer at a time.
+// At the end of the data it ends the picture with an end-of-image mark and
+// warns that the data stopped early, as the library's own sources do.
+struct JpegSource {
+  jpeg_source_mgr manager{};
+  ByteSource* bytes = nullptr;
+  std::vector<JOCTET> buffer = std::vector<JOCTET>(std::size_t{64} << 10);
+};
+
+constexpr JOCTET kEndOfImage[2] = {0xFF, JPEG_EOI};
+
+boolean Refill(j_decompress_ptr jpeg) {
+  auto* source = reinterpret_cast<JpegSource*>(jpeg->src);
+  const std::size_t got = source->bytes->Read(source->buffer.data(), source->buffer.size());
+  if (got == 0) {
+    WARNMS(jpeg, JWRN_JPEG_EOF);
+    source->manager.next_input_byte = kEndOfImage;
+    source->manager.bytes_in_buffer = sizeof kEndOfImage;
+    return TRUE;
+  }
+  source->manager.next_input_byte = source->buffer.data();
+  source->manager.bytes_in_buffer = got;
+  return TRUE;
+}
+
+void Skip(j_decompress_ptr jpeg, long count) {
+  if (count <= 0) return;
+  jpeg_source_mgr& manager = *jpeg->src;
+  auto left = static_cast<std::size_t>(count);
+  while (left > manager.bytes_in_buffer) {
+    left -= manager.bytes_in_buffer;
+    Refill(jpeg);
+  }
+  manager.next_input_byte += left;
+  manager.bytes_in_buffer -= left;
+}
+
+void Untouched(j_decompress_ptr) {}
+
 // Owns the decompressor.
 class JpegHandle {
  public:
@@ -63,10 +102,8 @@ class JpegHandle {
   jpeg_decompress_struct decompressor_{};
 };
 
-bool GuardedReadHeader(jpeg_decompress_struct* jpeg, JpegErrors& errors,
-                       std::span<const std::uint8_t> file) {
+bool GuardedReadHeader(jpeg_decompress_struct* jpeg, JpegErrors& errors) {
   if (setjmp(errors.jump)) return false;
-  jpeg_mem_src(jpeg, file.data(), static_cast<unsigned long>(file.size()));
   jpeg_read_header(jpeg, TRUE);
   const bool fourChannels =
       jpeg->jpeg_color_space == JCS_CMYK || jpeg->jpeg_color_space == JCS_YCCK;
@@ -87,7 +124,8 @@ bool GuardedReadRow(jpeg_decompress_struct* jpeg, JpegErrors& errors, JSAMPROW r
   return true;
 }
 
-[[noreturn]] void Fail(const JpegErrors& errors) {
+[[noreturn]] void Fail(const JpegErrors& errors, const ByteSource& source) {
+  source.RethrowFailure();
   if (errors.ranOut) throw DecodeError(Kind::Truncated, "the file ends inside its JPEG data");
   throw DecodeError(Kind::Malformed, std::string("the JPEG data is broken: ") + errors.reason);
 }
@@ -117,26 +155,39 @@ Image DecodeJpeg(std::span<const std::uint8_t> file, const DecodeLimits& limits)
     throw DecodeError(Kind::Malformed,
                       "this is not a JPEG file: its start-of-image mark is missing");
   }
+  SpanSource source(file);
+  return DecodeJpeg(source, limits);
+}
+
+Image DecodeJpeg(ByteSource& source, const DecodeLimits& limits) {
   JpegErrors errors;
   JpegHandle handle(errors);
   jpeg_decompress_struct* jpeg = handle.get();
-  if (!GuardedReadHeader(jpeg, errors, file)) Fail(errors);
+  JpegSource reader;
+  reader.bytes = &source;
+  reader.manager.init_source = Untouched;
+  reader.manager.fill_input_buffer = Refill;
+  reader.manager.skip_input_data = Skip;
+  reader.manager.resync_to_restart = jpeg_resync_to_restart;
+  reader.manager.term_source = Untouched;
+  jpeg->src = &reader.manager;
+  if (!GuardedReadHeader(jpeg, errors)) Fail(errors, source);
 
   const std::uint32_t width = jpeg->output_width;
   const std::uint32_t height = jpeg->output_height;
   CheckPictureSize(width, height, limits);
   Image image =
       ImageBuilder::Blank(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
-  if (!GuardedStart(jpeg, errors)) Fail(errors);
+  if (!GuardedStart(jpeg, errors)) Fail(errors, source);
 
   const bool cmyk = jpeg->out_color_space == JCS_CMYK;
   std::vector<std::uint8_t> inks(cmyk ? std::size_t{width} * 4 : 0);
   for (std::int32_t y = 0; y < image.Height(); ++y) {
     std::uint8_t* row = ImageBuilder::Row(image, y);
-    if (!GuardedReadRow(jpeg, errors, cmyk ? inks.data() : row)) Fail(errors);
+    if (!GuardedReadRow(jpeg, errors, cmyk ? inks.data() : row)) Fail(errors, source);
     if (cmyk) CmykToBgr(inks.data(), row, width, jpeg->saw_Adobe_marker != 0);
   }
-  if (errors.ranOut) Fail(errors);
+  if (errors.ranOut) Fail(errors, source);
   return image;
 }
 

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <exception>
 #include <span>
 #include <system_error>
 #include <utility>
@@ -25,10 +26,10 @@ constexpr std::size_t kChunk = std::size_t{64} << 10;
   throw FileReadError("cannot read " + name + ": " + std::generic_category().message(errno));
 }
 
-[[noreturn]] void FailTooLong(std::uint64_t cap) {
-  throw DecodeError(DecodeError::Kind::TooLarge,
-                    "the input goes on past " + std::to_string(cap) +
-                        " bytes, more than any picture this program accepts can use");
+DecodeError InputTooLong(std::uint64_t cap) {
+  return DecodeError(DecodeError::Kind::TooLarge,
+                     "the input goes on past " + std::to_string(cap) +
+                         " bytes, more than any picture this program accepts can use");
 }
 
 // A region of the input to keep while a stream goes by.
@@ -127,7 +128,7 @@ std::vector<std::uint8_t> ReadBmpFromStream(PictureInput& input, const DecodeLim
   for (;;) {
     const std::size_t got = input.ReadSome(chunk.data(), chunk.size());
     if (got == 0) break;
-    if (got > cap - position) FailTooLong(cap);
+    if (got > cap - position) throw InputTooLong(cap);
     keep(std::span<const std::uint8_t>(chunk).first(got));
   }
 
@@ -225,7 +226,7 @@ std::vector<std::uint8_t> ReadAllBytes(PictureInput& input, const DecodeLimits& 
   std::vector<std::uint8_t> bytes;
   if (input.FileSize() >= 0) {
     const auto size = static_cast<std::uint64_t>(input.FileSize());
-    if (size > cap) FailTooLong(cap);
+    if (size > cap) throw InputTooLong(cap);
     core::ResizeLargeBuffer(bytes, static_cast<std::size_t>(size));
     bytes.resize(input.ReadAt(0, bytes.data(), bytes.size()));
     return bytes;
@@ -234,7 +235,7 @@ std::vector<std::uint8_t> ReadAllBytes(PictureInput& input, const DecodeLimits& 
   for (;;) {
     const std::size_t got = input.ReadSome(chunk.data(), chunk.size());
     if (got == 0) return bytes;
-    if (got > cap - bytes.size()) FailTooLong(cap);
+    if (got > cap - bytes.size()) throw InputTooLong(cap);
     bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
   }
 }
@@ -242,6 +243,37 @@ std::vector<std::uint8_t> ReadAllBytes(PictureInput& input, const DecodeLimits& 
 Image DecodeBmpFile(const std::filesystem::path& path, const DecodeLimits& limits, Alpha alpha) {
   PictureInput input = PictureInput::Open(path);
   return Decode(ReadBmpBytes(input, limits), limits, alpha);
+}
+
+PictureInputSource::PictureInputSource(PictureInput& input, std::vector<std::uint8_t> head,
+                                       const DecodeLimits& limits)
+    : input_(input), head_(std::move(head)), cap_(MaxInputBytes(limits)) {}
+
+std::size_t PictureInputSource::Read(std::uint8_t* out, std::size_t count) noexcept {
+  if (position_ < head_.size()) {
+    const std::size_t given = std::min(count, head_.size() - static_cast<std::size_t>(position_));
+    std::copy_n(head_.begin() + static_cast<std::ptrdiff_t>(position_), given, out);
+    position_ += given;
+    return given;
+  }
+  if (failure_) return 0;
+  try {
+    // One byte more than the cap allows tells an input that goes on past it.
+    const auto asked =
+        static_cast<std::size_t>(std::min<std::uint64_t>(count, cap_ + 1 - position_));
+    const std::size_t got =
+        input_.FileSize() >= 0 ? input_.ReadAt(position_, out, asked) : input_.ReadSome(out, asked);
+    if (position_ + got > cap_) throw InputTooLong(cap_);
+    position_ += got;
+    return got;
+  } catch (...) {
+    failure_ = std::current_exception();
+    return 0;
+  }
+}
+
+void PictureInputSource::RethrowFailure() const {
+  if (failure_) std::rethrow_exception(failure_);
 }
 
 }  // namespace bmp

@@ -1,11 +1,13 @@
 #pragma once
 
 #include <cstdint>
+#include <exception>
 #include <filesystem>
 #include <string>
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
+#include "bmp/byte_source.h"
 
 namespace bmp {
 
@@ -72,6 +74,29 @@ std::vector<std::uint8_t> ReadBmpBytes(PictureInput& input,
 // MaxInputBytes(limits) before anything of that size is read.
 std::vector<std::uint8_t> ReadAllBytes(PictureInput& input,
                                        const DecodeLimits& limits = DecodeLimits{});
+
+// A PNG or JPEG input handed to its decoder as the decoder asks for it, so
+// that a stream is never held whole: first `head`, what was read of the
+// input's start to tell its kind, then the rest of the input. A regular
+// file is read from just after `head`. Reading stops with TooLarge where
+// the input goes on past MaxInputBytes(limits), and with FileReadError when
+// it fails; the decoder then sees the data end, and RethrowFailure gives
+// the reason.
+class PictureInputSource final : public ByteSource {
+ public:
+  PictureInputSource(PictureInput& input, std::vector<std::uint8_t> head,
+                     const DecodeLimits& limits = DecodeLimits{});
+
+  std::size_t Read(std::uint8_t* out, std::size_t count) noexcept override;
+  void RethrowFailure() const override;
+
+ private:
+  PictureInput& input_;
+  std::vector<std::uint8_t> head_;
+  std::uint64_t cap_;
+  std::uint64_t position_ = 0;  // bytes given so far
+  std::exception_ptr failure_;
+};
 
 // Reads and decodes the BMP file at `path`: ReadBmpBytes, then Decode.
 Image DecodeBmpFile(const std::filesystem::path& path, const DecodeLimits& limits = DecodeLimits{},

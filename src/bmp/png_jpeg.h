@@ -4,6 +4,7 @@
 #include <span>
 
 #include "bmp/bmp_decoder.h"
+#include "bmp/byte_source.h"
 
 namespace bmp {
 
@@ -21,9 +22,18 @@ namespace bmp {
 Image DecodePng(std::span<const std::uint8_t> file, const DecodeLimits& limits = DecodeLimits{},
                 Alpha alpha = Alpha::Drop);
 
+// The same, reading the PNG file from `source` only as far as its picture
+// goes: whatever follows the image data is never read.
+Image DecodePng(ByteSource& source, const DecodeLimits& limits = DecodeLimits{},
+                Alpha alpha = Alpha::Drop);
+
 // A baseline or progressive JPEG in grey, YCbCr, RGB, CMYK or YCCK (CMYK
 // inverted as Adobe writes it when the file carries Adobe's marker).
 Image DecodeJpeg(std::span<const std::uint8_t> file, const DecodeLimits& limits = DecodeLimits{});
+
+// The same, reading the JPEG file from `source` only as far as its last
+// scan of pixels.
+Image DecodeJpeg(ByteSource& source, const DecodeLimits& limits = DecodeLimits{});
 
 // The signatures that tell the kinds apart.
 bool LooksLikePng(std::span<const std::uint8_t> start);

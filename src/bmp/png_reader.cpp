@@ -23,20 +23,22 @@ constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A
 
 // What the callbacks share with the guarded functions.
 struct PngSession {
-  std::span<const std::uint8_t> bytes;
-  std::size_t position = 0;
+  ByteSource& source;
   bool ranOut = false;
   char reason[200] = {};
 };
 
-void ReadFromMemory(png_structp png, png_bytep out, std::size_t count) {
+void ReadFromSource(png_structp png, png_bytep out, std::size_t count) {
   auto* session = static_cast<PngSession*>(png_get_io_ptr(png));
-  if (count > session->bytes.size() - session->position) {
-    session->ranOut = true;
-    png_error(png, "the PNG data ends early");
+  while (count > 0) {
+    const std::size_t got = session->source.Read(out, count);
+    if (got == 0) {
+      session->ranOut = true;
+      png_error(png, "the PNG data ends early");
+    }
+    out += got;
+    count -= got;
   }
-  std::memcpy(out, session->bytes.data() + session->position, count);
-  session->position += count;
 }
 
 void OnError(png_structp png, png_const_charp message) {
@@ -54,7 +56,7 @@ class PngHandles {
       : png_(png_create_read_struct(PNG_LIBPNG_VER_STRING, &session, OnError, OnWarning)),
         info_(png_ != nullptr ? png_create_info_struct(png_) : nullptr) {
     if (info_ == nullptr) throw std::bad_alloc();
-    png_set_read_fn(png_, &session, ReadFromMemory);
+    png_set_read_fn(png_, &session, ReadFromSource);
   }
   ~PngHandles() { png_destroy_read_struct(&png_, &info_, nullptr); }
   PngHandles(const PngHandles&) = delete;
@@ -93,6 +95,7 @@ bool GuardedReadRows(png_structp png, png_bytepp rows) {
 }
 
 [[noreturn]] void Fail(const PngSession& session) {
+  session.source.RethrowFailure();
   if (session.ranOut) throw DecodeError(Kind::Truncated, "the file ends inside its PNG data");
   throw DecodeError(Kind::Malformed, std::string("the PNG data is broken: ") + session.reason);
 }
@@ -108,7 +111,12 @@ Image DecodePng(std::span<const std::uint8_t> file, const DecodeLimits& limits, 
   if (!LooksLikePng(file)) {
     throw DecodeError(Kind::Malformed, "this is not a PNG file: its signature is missing");
   }
-  PngSession session{file};
+  SpanSource source(file);
+  return DecodePng(source, limits, alpha);
+}
+
+Image DecodePng(ByteSource& source, const DecodeLimits& limits, Alpha alpha) {
+  PngSession session{source};
   PngHandles handles(session);
   png_structp png = handles.png();
   png_infop info = handles.info();

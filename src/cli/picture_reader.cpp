@@ -120,12 +120,19 @@ class Relay {
   int reading_ = -1;
 };
 
-bmp::Image DecodeKind(PictureKind kind, std::span<const std::uint8_t> head,
-                      std::vector<std::uint8_t> bytes, bmp::Alpha alpha) {
+// A BMP file or stream is read by the BMP reader, which keeps only what its
+// headers say the picture uses; PNG and JPEG are decoded as they are read.
+// `head` holds the input's first bytes, already read to tell its kind.
+bmp::Image Decode(PictureKind kind, bmp::PictureInput& input, std::vector<std::uint8_t> head,
+                  bmp::Alpha alpha) {
+  if (kind == PictureKind::Bmp) {
+    return bmp::Decode(bmp::ReadBmpBytes(input), bmp::DecodeLimits{}, alpha);
+  }
+  bmp::PictureInputSource source(input, head);
   switch (kind) {
-    case PictureKind::Bmp: return bmp::Decode(std::move(bytes), bmp::DecodeLimits{}, alpha);
-    case PictureKind::Png: return bmp::DecodePng(bytes, bmp::DecodeLimits{}, alpha);
-    case PictureKind::Jpeg: return bmp::DecodeJpeg(bytes, bmp::DecodeLimits{});
+    case PictureKind::Png: return bmp::DecodePng(source, bmp::DecodeLimits{}, alpha);
+    case PictureKind::Jpeg: return bmp::DecodeJpeg(source, bmp::DecodeLimits{});
+    case PictureKind::Bmp:
     case PictureKind::Other: break;
   }
   Refuse(RefusalOf(head));
@@ -137,10 +144,7 @@ bmp::Image ReadFile(bmp::PictureInput& input, bmp::Alpha alpha) {
   // An empty file is the picture of no pixels, as the window takes it.
   if (head.empty()) return bmp::Image{};
   const PictureKind kind = PictureKindOf(head);
-  if (kind == PictureKind::Other) Refuse(RefusalOf(head));
-  return DecodeKind(kind, head,
-                    kind == PictureKind::Bmp ? bmp::ReadBmpBytes(input) : bmp::ReadAllBytes(input),
-                    alpha);
+  return Decode(kind, input, std::move(head), alpha);
 }
 
 bmp::Image ReadStream(bmp::PictureInput& input, int descriptor, bmp::Alpha alpha) {
@@ -148,18 +152,11 @@ bmp::Image ReadStream(bmp::PictureInput& input, int descriptor, bmp::Alpha alpha
   head.resize(input.ReadFull(head.data(), head.size()));
   if (head.empty()) return bmp::Image{};
   const PictureKind kind = PictureKindOf(head);
-  if (kind == PictureKind::Other) Refuse(RefusalOf(head));
-  if (kind == PictureKind::Bmp) {
-    // The BMP reader keeps only what the headers say the picture uses, so it
-    // reads the stream itself, from its start.
-    const Relay relay(head, descriptor);
-    bmp::PictureInput relayed = bmp::PictureInput::Borrow(relay.Descriptor(), input.Name());
-    return DecodeKind(kind, head, bmp::ReadBmpBytes(relayed), alpha);
-  }
-  std::vector<std::uint8_t> bytes = head;
-  const std::vector<std::uint8_t> rest = bmp::ReadAllBytes(input);
-  bytes.insert(bytes.end(), rest.begin(), rest.end());
-  return DecodeKind(kind, head, std::move(bytes), alpha);
+  if (kind != PictureKind::Bmp) return Decode(kind, input, std::move(head), alpha);
+  // The BMP reader reads the stream itself, from its start.
+  const Relay relay(head, descriptor);
+  bmp::PictureInput relayed = bmp::PictureInput::Borrow(relay.Descriptor(), input.Name());
+  return Decode(kind, relayed, std::move(head), alpha);
 }
 
 }  // namespace

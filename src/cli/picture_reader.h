@@ -11,11 +11,13 @@ inline constexpr std::string_view kStandardInput = "-";
 
 // Reads and decodes the picture that `input` names: a BMP, PNG or JPEG
 // file, told apart by its first bytes whatever its name. A regular file is
-// read where its picture lies; standard input, a pipe, /dev/stdin or a
-// process substitution is read to its end, never past the decoder's input
-// cap. Folders, devices and a terminal on standard input are refused, and so
-// are other formats, named where they can be. Throws std::exception with a
-// reason fit to follow "bmp2hex: INPUT: ".
+// read where its picture lies. Standard input, a pipe, /dev/stdin or a
+// process substitution carrying a BMP is read to its end, never past the
+// decoder's input cap; one carrying a PNG or JPEG is decoded as it comes and
+// read only as far as the picture goes. Folders, devices and a terminal on
+// standard input are refused, and so are other formats, named where they
+// can be. Throws std::exception with a reason fit to follow
+// "bmp2hex: INPUT: ".
 bmp::Image ReadPicture(const std::string& input, bmp::Alpha alpha);
 
 }  // namespace cli

@@ -4,8 +4,10 @@
 
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <pthread.h>
 #include <unistd.h>
 
+#include <csignal>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -14,6 +16,7 @@
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/file_bytes.h"
+#include "bmp/png_jpeg.h"
 #include "decode_expectations.h"
 #include "support/bmp_builder.h"
 #include "support/resource_limit.h"
@@ -49,12 +52,18 @@ void WriteFile(const std::filesystem::path& path, const std::vector<std::uint8_t
   if (size > bytes.size()) std::filesystem::resize_file(path, size);
 }
 
-// Decodes `bytes` sent through a pipe, as standard input would bring them.
-bmp::Image DecodeFromPipe(const std::vector<std::uint8_t>& bytes,
-                          const bmp::DecodeLimits& limits = {}) {
+// What `read` makes of `bytes` sent through a pipe, as standard input would
+// bring them. The reader may stop before the end: the writer then gives up.
+template <typename Read>
+auto ThroughPipe(const std::vector<std::uint8_t>& bytes, Read read) {
   int ends[2];
   EXPECT_EQ(::pipe(ends), 0);
   std::thread writer([&] {
+    // A reader that has stopped makes the write fail rather than signal.
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, nullptr);
     std::size_t done = 0;
     while (done < bytes.size()) {
       const ssize_t wrote = ::write(ends[1], bytes.data() + done, bytes.size() - done);
@@ -72,7 +81,14 @@ bmp::Image DecodeFromPipe(const std::vector<std::uint8_t>& bytes,
     }
   } closer{ends[0], writer};
   bmp::PictureInput input = bmp::PictureInput::Borrow(ends[0], "standard input");
-  return bmp::Decode(bmp::ReadBmpBytes(input, limits), limits);
+  return read(input);
+}
+
+bmp::Image DecodeFromPipe(const std::vector<std::uint8_t>& bytes,
+                          const bmp::DecodeLimits& limits = {}) {
+  return ThroughPipe(bytes, [&](bmp::PictureInput& input) {
+    return bmp::Decode(bmp::ReadBmpBytes(input, limits), limits);
+  });
 }
 
 TEST(PictureInput, AFileFarLongerThanItsPictureIsReadOnlyAsFarAsThePicture) {
@@ -176,6 +192,71 @@ TEST(PictureInput, ReadAllBytesRefusesAFileOverTheCapUnread) {
   WriteFile(scratch / "small.png", {0x89, 'P', 'N', 'G'});
   bmp::PictureInput small = bmp::PictureInput::Open(scratch / "small.png");
   EXPECT_EQ(bmp::ReadAllBytes(small, limits), (std::vector<std::uint8_t>{0x89, 'P', 'N', 'G'}));
+}
+
+std::vector<std::uint8_t> WriterFixture(const char* name) {
+  return bmp::ReadFileBytes(std::filesystem::path(BMPCONV_TESTDATA_DIR) / "writers" / "fixtures" /
+                            name);
+}
+
+// PNG and JPEG are decoded as they are read: a source gives only the bytes
+// the picture needs, from a file or a stream, with the first bytes that
+// were read to tell the kind handed back first.
+bmp::Image DecodeFromSource(bmp::PictureInput& input, const std::vector<std::uint8_t>& file,
+                            const bmp::DecodeLimits& limits = {}) {
+  std::vector<std::uint8_t> head(file.begin(), file.begin() + 8);
+  if (input.FileSize() < 0) {
+    EXPECT_EQ(input.ReadFull(head.data(), head.size()), head.size());
+  }
+  bmp::PictureInputSource source(input, head, limits);
+  return bmp::LooksLikePng(file) ? bmp::DecodePng(source, limits) : bmp::DecodeJpeg(source, limits);
+}
+
+TEST(PictureInputSource, APngOrJpegFarLongerThanItsPictureIsReadOnlyAsFarAsThePicture) {
+  for (const char* name : {"im-rgb24.png", "im-ycbcr.jpg"}) {
+    SCOPED_TRACE(name);
+    const std::vector<std::uint8_t> file = WriterFixture(name);
+    const BgrPicture expected =
+        PixelsOf(bmp::LooksLikePng(file) ? bmp::DecodePng(file) : bmp::DecodeJpeg(file));
+
+    const ScratchDir scratch;
+    WriteFile(scratch / "long", file, kTwoGigabytes);
+    bmp::PictureInput input = bmp::PictureInput::Open(scratch / "long");
+    {
+      const testing_support::ResourceLimit limit(
+          RLIMIT_AS, testing_support::AddressSpaceBytes() + kMemoryAllowance);
+      EXPECT_TRUE(SamePixels(DecodeFromSource(input, file), expected));
+    }
+
+    // On a stream, far more than a pipe holds follows the picture.
+    std::vector<std::uint8_t> stream = file;
+    stream.resize(file.size() + (std::size_t{8} << 20), 0x5A);
+    EXPECT_TRUE(SamePixels(
+        ThroughPipe(stream,
+                    [&](bmp::PictureInput& piped) { return DecodeFromSource(piped, file); }),
+        expected));
+  }
+}
+
+// Chunks a PNG reader skips, one after another past the input cap.
+TEST(PictureInputSource, APngStreamGoingOnPastTheCapIsRefused) {
+  const bmp::DecodeLimits limits{16};
+  const std::vector<std::uint8_t> png = WriterFixture("im-rgb24.png");
+  std::vector<std::uint8_t> stream(png.begin(), png.begin() + 33);  // signature and IHDR
+  const std::uint32_t length = 4000000;
+  while (stream.size() <= bmp::MaxInputBytes(limits)) {
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      stream.push_back(static_cast<std::uint8_t>(length >> shift));
+    }
+    stream.insert(stream.end(), {'t', 'e', 'S', 't'});
+    stream.resize(stream.size() + length + 4, 0);
+  }
+  EXPECT_TRUE(Refuses(
+      [&] {
+        return ThroughPipe(
+            stream, [&](bmp::PictureInput& piped) { return DecodeFromSource(piped, png, limits); });
+      },
+      Kind::TooLarge, "goes on past"));
 }
 
 TEST(PictureInput, OpeningFailuresNameTheFile) {

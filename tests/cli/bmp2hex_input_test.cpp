@@ -86,6 +86,12 @@ TEST_F(Bmp2hexTest, StandardInputPipesAndProcessSubstitution) {
       {"cat " + Quoted(png) + " | " + bmp2hex + " -f raw -", pngExpected},
       {"cat " + Quoted((kPictures / "progressive.jpg").string()) + " | " + bmp2hex + " -f raw -",
        PackRgb(ReadAll(kPictures / "progressive.jpg.rgb"), 3)},
+      // A stream that goes on for ever after the picture: it is decoded as
+      // it comes, and what follows the picture is never read.
+      {"cat " + Quoted(png) + " /dev/zero | " + bmp2hex + " -f raw -", pngExpected},
+      {"cat " + Quoted((kPictures / "baseline.jpg").string()) + " /dev/zero | " + bmp2hex +
+           " -f raw -",
+       PackRgb(ReadAll(kPictures / "baseline.jpg.rgb"), 3)},
   };
   for (const auto& [command, output] : commands) {
     SCOPED_TRACE(command);
