@@ -157,7 +157,11 @@ class Program:
             self.process = subprocess.Popen(
                 [path], env=dict(desktop.env, QT_QPA_PLATFORM="xcb"), cwd=workdir,
                 stdout=log, stderr=log, preexec_fn=die_with_parent)
-        self.window = wait_for("the main window", lambda: desktop.window_named(MAIN_TITLE))
+        try:
+            self.window = wait_for("the main window", lambda: desktop.window_named(MAIN_TITLE))
+        except Failure as failure:
+            stop(self.process)
+            raise Failure(f"{failure}; the program's output:\n{self.output()}") from None
 
     def close(self):
         stop(self.process)

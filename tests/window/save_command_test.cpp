@@ -5,6 +5,7 @@
 #include <QThreadPool>
 #include <chrono>
 #include <csignal>
+#include <fstream>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -188,9 +189,11 @@ using testing_support::SizeLimitStop;
 std::vector<std::string> OtherThreads() {
   std::vector<std::string> names;
   for (const auto& task : std::filesystem::directory_iterator("/proc/self/task")) {
-    if (task.path().filename() != std::to_string(::gettid())) {
-      names.push_back(ReadAll(task.path() / "comm"));
-    }
+    if (task.path().filename() == std::to_string(::gettid())) continue;
+    // A thread that ends between the listing and the read has no name to give.
+    std::ifstream comm(task.path() / "comm");
+    std::string name;
+    if (std::getline(comm, name)) names.push_back(name);
   }
   return names;
 }
