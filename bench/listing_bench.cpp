@@ -51,6 +51,21 @@ void BM_PackPixel(benchmark::State& state) {
 }
 BENCHMARK(BM_PackPixel)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
 
+// The same pixels a row at a time, as bmp2hex packs them.
+void BM_PackRowInLayout(benchmark::State& state) {
+  const NoisePicture& picture = Picture();
+  const auto code = static_cast<std::uint8_t>(state.range(0));
+  std::vector<std::uint8_t> packed(kSide);
+  for (auto _ : state) {
+    for (std::int32_t y = 0; y < kSide; ++y) {
+      core::PackRowInLayout(picture.ScanLine(y), kSide, code, packed.data());
+      benchmark::DoNotOptimize(packed.data());
+    }
+  }
+  state.SetItemsProcessed(state.iterations() * kSide * kSide);
+}
+BENCHMARK(BM_PackRowInLayout)->Arg(1)->Arg(3)->Unit(benchmark::kMillisecond);
+
 void BM_BuildHexListing(benchmark::State& state) {
   const NoisePicture& picture = Picture();
   std::size_t listingBytes = 0;

@@ -11,9 +11,9 @@
 #include <system_error>
 #include <utility>
 
-#include "bmp/bmp_header.h"
 #include "bmp/byte_reader.h"
 #include "bmp/file_bytes.h"
+#include "bmp/file_head.h"
 #include "core/large_buffer.h"
 
 namespace bmp {
@@ -76,20 +76,14 @@ std::vector<std::uint8_t> Compose(std::span<const std::uint8_t> head, const Pict
 }
 
 std::vector<std::uint8_t> ReadBmpFromFile(PictureInput& input, const DecodeLimits& limits) {
-  const auto fileSize = static_cast<std::uint64_t>(input.FileSize());
-  std::vector<std::uint8_t> head(
-      static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kHeadBytes)));
-  head.resize(input.ReadAt(0, head.data(), head.size()));
-  if (head.empty()) return {};
-  // A file that shrank since its size was asked is taken as it now is.
-  const std::uint64_t size = head.size() < kHeadBytes ? head.size() : fileSize;
-  const PictureFormat format = ReadPictureFormat(head, size, limits);
-  const std::uint64_t usable = UsablePixelBytes(format, size);
+  const std::optional<FileHead> head = ReadFileHead(input, limits);
+  if (!head) return {};
+  const std::uint64_t usable = UsablePixelBytes(head->format, head->fileSize);
 
   // The pixels are read straight into their place: a picture's bytes are
   // held once, never twice.
-  auto [file, kept] = FileWithRoomForPixels(head, format, usable);
-  file.resize(kept + input.ReadAt(format.pixelOffset, file.data() + kept,
+  auto [file, kept] = FileWithRoomForPixels(head->bytes, head->format, usable);
+  file.resize(kept + input.ReadAt(head->format.pixelOffset, file.data() + kept,
                                   static_cast<std::size_t>(usable)));
   return std::move(file);
 }
@@ -214,6 +208,18 @@ std::size_t PictureInput::ReadFull(std::uint8_t* out, std::size_t count) {
     filled += got;
   }
   return filled;
+}
+
+std::optional<FileHead> ReadFileHead(PictureInput& input, const DecodeLimits& limits) {
+  const auto fileSize = static_cast<std::uint64_t>(input.FileSize());
+  std::vector<std::uint8_t> head(
+      static_cast<std::size_t>(std::min<std::uint64_t>(fileSize, kHeadBytes)));
+  head.resize(input.ReadAt(0, head.data(), head.size()));
+  if (head.empty()) return std::nullopt;
+  // A file that shrank since its size was asked is taken as it now is.
+  const std::uint64_t size = head.size() < kHeadBytes ? head.size() : fileSize;
+  const PictureFormat format = ReadPictureFormat(head, size, limits);
+  return FileHead{std::move(head), size, format};
 }
 
 std::vector<std::uint8_t> ReadBmpBytes(PictureInput& input, const DecodeLimits& limits) {

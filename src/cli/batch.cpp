@@ -13,6 +13,10 @@ namespace cli {
 void RunBatch(std::size_t count, unsigned jobs, const std::function<TaskReport(std::size_t)>& task,
               const std::function<void(std::size_t, const TaskReport&)>& report,
               const std::function<void(std::size_t)>& tick) {
+  if (count == 1) {
+    report(0, task(0));
+    return;
+  }
   std::vector<TaskReport> reports(count);
   std::vector<bool> finished(count, false);
   std::size_t finishedCount = 0;

@@ -17,7 +17,8 @@ struct TaskReport {
 // the tasks' order, each as soon as it and all before it are done, so that
 // what is said reads the same at any number of jobs. `tick` is called on the
 // calling thread with the number of tasks done whenever that changes and
-// every tenth of a second meanwhile. Tasks must not throw.
+// every tenth of a second meanwhile. A batch of one task runs it on the
+// calling thread, which saves starting a thread. Tasks must not throw.
 void RunBatch(std::size_t count, unsigned jobs, const std::function<TaskReport(std::size_t)>& task,
               const std::function<void(std::size_t, const TaskReport&)>& report,
               const std::function<void(std::size_t)>& tick);

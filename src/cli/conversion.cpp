@@ -79,11 +79,13 @@ std::vector<Conversion> PlanConversions(const Options& options) {
 }
 
 PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
-  // The picture is decoded in full before any output is opened, so a bad
-  // picture never touches an earlier output.
-  const bmp::Image image = ReadPicture(conversion.input.string(),
-                                       recipe.background ? bmp::Alpha::Keep : bmp::Alpha::Drop);
-  const PictureSize size{image.Width(), image.Height()};
+  // The picture is decoded, or for one read row by row its headers are
+  // checked, before any output is opened, so a bad picture never touches an
+  // earlier output. A file that changes while its rows are read fails the
+  // conversion before Commit, which leaves a replaced file as it was.
+  bmp::PictureRows picture = ReadPicture(conversion.input.string(),
+                                         recipe.background ? bmp::Alpha::Keep : bmp::Alpha::Drop);
+  const PictureSize size{picture.Width(), picture.Height()};
   if (size.width <= 0 || size.height <= 0) {
     if (recipe.format == Format::C) {
       throw std::runtime_error("the picture is empty (0 x 0), and a C array cannot be");
@@ -93,9 +95,9 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
     }
   }
 
-  PackedRows rows(image, recipe.code, recipe.dithering, recipe.background);
+  PackedRows rows(picture, recipe.code, recipe.dithering, recipe.background);
   const CSourceNotes notes{conversion.headerName, conversion.symbol, recipe.code, recipe.dithering,
-                           image.HasAlpha() ? recipe.background : std::nullopt};
+                           picture.HasAlpha() ? recipe.background : std::nullopt};
   Output output(conversion.destination, OutputSize(recipe.format, notes, size));
   std::optional<Output> previewFile;
   std::optional<PreviewPng> preview;

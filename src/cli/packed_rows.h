@@ -5,7 +5,7 @@
 #include <optional>
 #include <vector>
 
-#include "bmp/bmp_decoder.h"
+#include "bmp/picture_rows.h"
 #include "core/dither.h"
 #include "core/pack_pixel.h"
 #include "core/shown_colour.h"
@@ -22,11 +22,11 @@ class PackedRows {
  public:
   // Pixels with opacity are laid over `background` first, when it is given
   // and the picture carries opacity.
-  PackedRows(const bmp::Image& image, std::uint8_t code, Dithering dithering,
+  PackedRows(bmp::PictureRows& picture, std::uint8_t code, Dithering dithering,
              std::optional<core::Bgr24> background);
 
-  std::int32_t Width() const { return image_.Width(); }
-  std::int32_t Height() const { return image_.Height(); }
+  std::int32_t Width() const { return picture_.Width(); }
+  std::int32_t Height() const { return picture_.Height(); }
 
   // Called with every row as it is packed, before Next returns it.
   void Watch(std::function<void(const std::uint8_t*)> watcher) { watcher_ = std::move(watcher); }
@@ -36,13 +36,12 @@ class PackedRows {
   const std::uint8_t* Next();
 
  private:
-  const bmp::Image& image_;
-  core::PixelPacker packer_;
+  bmp::PictureRows& picture_;
+  std::uint8_t code_;
   std::optional<core::FloydSteinberg> dither_;
   std::optional<core::Bgr24> background_;
   std::vector<std::uint8_t> composited_;  // the row laid over the background
   std::vector<std::uint8_t> row_;
-  std::int32_t nextRow_ = 0;
   std::function<void(const std::uint8_t*)> watcher_;
 };
 

@@ -10,10 +10,12 @@
 #include <span>
 #include <system_error>
 #include <thread>
+#include <utility>
 #include <vector>
 
 #include "bmp/file_bytes.h"
 #include "bmp/picture_input.h"
+#include "bmp/picture_rows.h"
 #include "bmp/png_jpeg.h"
 #include "cli/picture_kind.h"
 
@@ -34,6 +36,8 @@ class Descriptor {
   Descriptor(const Descriptor&) = delete;
   Descriptor& operator=(const Descriptor&) = delete;
   int get() const { return descriptor_; }
+  // Gives the descriptor up to the caller, who closes it.
+  int Release() { return std::exchange(descriptor_, -1); }
 
  private:
   int descriptor_;
@@ -138,13 +142,17 @@ bmp::Image Decode(PictureKind kind, bmp::PictureInput& input, std::vector<std::u
   Refuse(RefusalOf(head));
 }
 
-bmp::Image ReadFile(bmp::PictureInput& input, bmp::Alpha alpha) {
+bmp::PictureRows ReadFile(bmp::PictureInput input, bmp::Alpha alpha) {
   std::vector<std::uint8_t> head(kKindBytes);
   head.resize(input.ReadAt(0, head.data(), head.size()));
   // An empty file is the picture of no pixels, as the window takes it.
-  if (head.empty()) return bmp::Image{};
+  if (head.empty()) return bmp::PictureRows(bmp::Image{});
   const PictureKind kind = PictureKindOf(head);
-  return Decode(kind, input, std::move(head), alpha);
+  // A BMP file is read row by row where it can be.
+  if (kind == PictureKind::Bmp) {
+    return bmp::ReadBmpRows(std::move(input), bmp::DecodeLimits{}, alpha);
+  }
+  return bmp::PictureRows(Decode(kind, input, std::move(head), alpha));
 }
 
 bmp::Image ReadStream(bmp::PictureInput& input, int descriptor, bmp::Alpha alpha) {
@@ -161,18 +169,20 @@ bmp::Image ReadStream(bmp::PictureInput& input, int descriptor, bmp::Alpha alpha
 
 }  // namespace
 
-bmp::Image ReadPicture(const std::string& input, bmp::Alpha alpha) {
+bmp::PictureRows ReadPicture(const std::string& input, bmp::Alpha alpha) {
   const bool standardInput = input == kStandardInput;
-  const Descriptor opened(standardInput ? -1 : ::open(input.c_str(), O_RDONLY | O_CLOEXEC));
+  Descriptor opened(standardInput ? -1 : ::open(input.c_str(), O_RDONLY | O_CLOEXEC));
   if (!standardInput && opened.get() < 0) {
     throw bmp::FileReadError("cannot read it: " + std::generic_category().message(errno));
   }
   const int descriptor = standardInput ? STDIN_FILENO : opened.get();
   CheckReadable(descriptor, standardInput);
-  bmp::PictureInput picture =
-      bmp::PictureInput::Borrow(descriptor, standardInput ? "standard input" : input);
-  return picture.FileSize() >= 0 ? ReadFile(picture, alpha)
-                                 : ReadStream(picture, descriptor, alpha);
+  // A file read row by row keeps its descriptor until the rows are done.
+  bmp::PictureInput picture = standardInput
+                                  ? bmp::PictureInput::Borrow(descriptor, "standard input")
+                                  : bmp::PictureInput::Adopt(opened.Release(), input);
+  if (picture.FileSize() >= 0) return ReadFile(std::move(picture), alpha);
+  return bmp::PictureRows(ReadStream(picture, descriptor, alpha));
 }
 
 }  // namespace cli

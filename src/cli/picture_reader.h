@@ -3,6 +3,7 @@
 #include <string>
 
 #include "bmp/bmp_decoder.h"
+#include "bmp/picture_rows.h"
 
 namespace cli {
 
@@ -11,13 +12,14 @@ inline constexpr std::string_view kStandardInput = "-";
 
 // Reads and decodes the picture that `input` names: a BMP, PNG or JPEG
 // file, told apart by its first bytes whatever its name. A regular file is
-// read where its picture lies. Standard input, a pipe, /dev/stdin or a
-// process substitution carrying a BMP is read to its end, never past the
-// decoder's input cap; one carrying a PNG or JPEG is decoded as it comes and
-// read only as far as the picture goes. Folders, devices and a terminal on
-// standard input are refused, and so are other formats, named where they
-// can be. Throws std::exception with a reason fit to follow
+// read where its picture lies, an uncompressed 24-bit BMP file row by row as
+// the rows are asked for (its headers checked here). Standard input, a pipe,
+// /dev/stdin or a process substitution carrying a BMP is read to its end,
+// never past the decoder's input cap; one carrying a PNG or JPEG is decoded
+// as it comes and read only as far as the picture goes. Folders, devices and
+// a terminal on standard input are refused, and so are other formats, named
+// where they can be. Throws std::exception with a reason fit to follow
 // "bmp2hex: INPUT: ".
-bmp::Image ReadPicture(const std::string& input, bmp::Alpha alpha);
+bmp::PictureRows ReadPicture(const std::string& input, bmp::Alpha alpha);
 
 }  // namespace cli

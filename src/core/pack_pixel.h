@@ -54,6 +54,12 @@ constexpr void PackRow(const std::uint8_t* row, std::int32_t width, const PixelP
     packed[x] = packer.Pack(row[0], row[1], row[2]);
 }
 
+// Packs the `width` pixels of a 24-bit row into `packed` as PackRow does with
+// PixelPacker::For(code), but with the layout's masks and shifts known to
+// the compiler, which can then pack many pixels at once.
+void PackRowInLayout(const std::uint8_t* row, std::int32_t width, std::uint8_t code,
+                     std::uint8_t* packed);
+
 // Packs one pixel into the 8-bit layout `code` (1 = BGR_233, 2 = BGR_323,
 // 3 = BGR_332); any other code gives 0.
 constexpr std::uint8_t PackPixel(std::uint8_t code, std::uint8_t b0, std::uint8_t b1,

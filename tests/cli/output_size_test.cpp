@@ -8,6 +8,7 @@
 #include <utility>
 
 #include "bmp/bmp_decoder.h"
+#include "bmp/picture_rows.h"
 #include "cli/formats.h"
 #include "support/bgr_picture.h"
 #include "support/scratch_dir.h"
@@ -23,7 +24,8 @@ class OutputSize : public ::testing::Test {
   template <class Writer>
   std::uintmax_t Written(const bmp::Image& image, Writer write) const {
     const fs::path path = dir_ / "out";
-    cli::PackedRows rows(image, 2, cli::Dithering::Off, std::nullopt);
+    bmp::PictureRows picture(image);
+    cli::PackedRows rows(picture, 2, cli::Dithering::Off, std::nullopt);
     cli::Output output(path, std::nullopt);
     write(rows, output);
     output.Commit();

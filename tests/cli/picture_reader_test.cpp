@@ -22,13 +22,13 @@ TEST(ReadPicture, PngAndJpegPixelsAreWhatPillowDecodes) {
     SCOPED_TRACE(name);
     const std::string reference =
         testing_support::ReadAll(kPictures / (std::string(name) + ".rgb"));
-    const bmp::Image image = cli::ReadPicture((kPictures / name).string(), bmp::Alpha::Drop);
+    bmp::PictureRows image = cli::ReadPicture((kPictures / name).string(), bmp::Alpha::Drop);
     ASSERT_EQ(
         static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()) * 3,
         reference.size());
     int differing = 0;
     for (std::int32_t y = 0; y < image.Height(); ++y) {
-      const std::uint8_t* row = image.ScanLine(y);
+      const std::uint8_t* row = image.Next().colours;
       for (std::int32_t x = 0; x < image.Width(); ++x) {
         const std::size_t at =
             (static_cast<std::size_t>(y) * static_cast<std::size_t>(image.Width()) +

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <random>
+#include <vector>
 
 namespace core_test {
 namespace {
@@ -62,6 +64,56 @@ TEST(PackPixel, AgreesWithTheWrittenOutMasksForEveryPixel) {
                     ReferencePack(code, b0, b1, b2))
               << "code " << code << " pixel " << b0 << "," << b1 << "," << b2;
         }
+      }
+    }
+  }
+}
+
+// The row packer's copies per layout, each with its own masks and shifts,
+// against the one pixel packer: every colour of every layout, in rows of 256
+// pixels, where the copies run their widest steps.
+TEST(PackRowInLayout, PacksEveryColourAsPackPixelDoes) {
+  std::vector<std::uint8_t> row(256 * 3);
+  std::vector<std::uint8_t> packed(256);
+  for (const int code : {1, 2, 3}) {
+    for (unsigned b0 = 0; b0 < 256; ++b0) {
+      for (unsigned b1 = 0; b1 < 256; ++b1) {
+        for (unsigned b2 = 0; b2 < 256; ++b2) {
+          row[3 * b2] = static_cast<std::uint8_t>(b0);
+          row[3 * b2 + 1] = static_cast<std::uint8_t>(b1);
+          row[3 * b2 + 2] = static_cast<std::uint8_t>(b2);
+        }
+        core::PackRowInLayout(row.data(), 256, static_cast<std::uint8_t>(code), packed.data());
+        for (unsigned b2 = 0; b2 < 256; ++b2) {
+          ASSERT_EQ(packed[b2], core::PackPixel(static_cast<std::uint8_t>(code), row[3 * b2],
+                                                row[3 * b2 + 1], row[3 * b2 + 2]))
+              << "code " << code << " pixel " << b0 << "," << b1 << "," << b2;
+        }
+      }
+    }
+  }
+}
+
+// Rows of every width up to a few of the widest steps, at every alignment,
+// for the layouts and for codes without one (every pixel 0); nothing past the
+// row is written.
+TEST(PackRowInLayout, PacksRowsOfAnyWidthAndNothingBeyond) {
+  std::mt19937 random(7);
+  std::vector<std::uint8_t> bytes(3 * 200 + 3);
+  for (std::uint8_t& byte : bytes) byte = static_cast<std::uint8_t>(random() | 1);
+  for (const int code : {0, 1, 2, 3, 4}) {
+    for (std::int32_t width = 0; width <= 197; ++width) {
+      for (std::size_t offset = 0; offset < 3; ++offset) {
+        const std::uint8_t* row = bytes.data() + offset;
+        std::vector<std::uint8_t> packed(static_cast<std::size_t>(width) + 1, 0xA5);
+        core::PackRowInLayout(row, width, static_cast<std::uint8_t>(code), packed.data());
+        for (std::int32_t x = 0; x < width; ++x) {
+          ASSERT_EQ(packed[static_cast<std::size_t>(x)],
+                    core::PackPixel(static_cast<std::uint8_t>(code), row[3 * x], row[3 * x + 1],
+                                    row[3 * x + 2]))
+              << "code " << code << " width " << width << " pixel " << x;
+        }
+        ASSERT_EQ(packed.back(), 0xA5) << "code " << code << " width " << width;
       }
     }
   }

@@ -1,0 +1,37 @@
+#include "bmp/picture_rows.h"
+
+#include <optional>
+
+#include "bmp/file_head.h"
+
+namespace bmp {
+
+std::int32_t PictureRows::Width() const {
+  return std::visit([](const auto& source) { return source.Width(); }, source_);
+}
+
+std::int32_t PictureRows::Height() const {
+  return std::visit([](const auto& source) { return source.Height(); }, source_);
+}
+
+bool PictureRows::HasAlpha() const {
+  const auto* image = std::get_if<Image>(&source_);
+  return image != nullptr && image->HasAlpha();
+}
+
+PictureRows::Row PictureRows::Next() {
+  if (auto* rows = std::get_if<StreamedRows>(&source_)) return {rows->Next(), nullptr};
+  const auto& image = std::get<Image>(source_);
+  const std::int32_t y = nextRow_++;
+  return {image.ScanLine(y), image.HasAlpha() ? image.AlphaLine(y) : nullptr};
+}
+
+PictureRows ReadBmpRows(PictureInput input, const DecodeLimits& limits, Alpha alpha) {
+  const std::optional<FileHead> head = ReadFileHead(input, limits);
+  if (head && head->format.encoding == Encoding::Bgr24) {
+    return PictureRows(StreamedRows(std::move(input), head->format));
+  }
+  return PictureRows(Decode(ReadBmpBytes(input, limits), limits, alpha));
+}
+
+}  // namespace bmp
