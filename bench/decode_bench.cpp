@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <initializer_list>
 #include <random>
 #include <vector>
 
@@ -68,74 +69,52 @@ std::vector<std::uint8_t> Bitfields16File() {
   return bmp_test::BuildBmp(spec);
 }
 
-// A stream as an encoder writes it for a picture with flat areas and detail:
-// runs of 1 to 64 pixels mixed with absolute runs of 3 to 34, every row
-// closed by an end of line.
-std::vector<std::uint8_t> Rle8File() {
-  std::mt19937 random(11);
+// Runs of 1 to 64 pixels mixed with absolute runs of 3 to 34, as an encoder
+// writes a picture with flat areas and detail, up to `width` pixels.
+void AppendRle8Runs(std::vector<std::uint8_t>& stream, std::int32_t width, std::mt19937& random) {
+  std::int32_t x = 0;
+  while (x < width) {
+    const std::int32_t left = width - x;
+    if (left >= 3 && random() % 2 == 0) {
+      const auto count = static_cast<std::uint8_t>(std::min<std::int32_t>(left, 3 + random() % 32));
+      stream.insert(stream.end(), {0, count});
+      for (int i = 0; i < count; ++i) stream.push_back(static_cast<std::uint8_t>(random()));
+      if (count % 2 != 0) stream.push_back(0);
+      x += count;
+    } else {
+      const auto count = static_cast<std::uint8_t>(std::min<std::int32_t>(left, 1 + random() % 64));
+      stream.insert(stream.end(), {count, static_cast<std::uint8_t>(random())});
+      x += count;
+    }
+  }
+}
+
+// An RLE8 picture of `width` x kSide whose rows are such runs, each row
+// followed by `rowEnd`.
+std::vector<std::uint8_t> Rle8File(std::int32_t width, std::initializer_list<std::uint8_t> rowEnd,
+                                   std::mt19937::result_type seed) {
+  std::mt19937 random(seed);
   std::vector<std::uint8_t> stream;
   for (std::int32_t y = 0; y < kSide; ++y) {
-    std::int32_t x = 0;
-    while (x < kSide) {
-      const std::int32_t left = kSide - x;
-      if (left >= 3 && random() % 2 == 0) {
-        const auto count =
-            static_cast<std::uint8_t>(std::min<std::int32_t>(left, 3 + random() % 32));
-        stream.insert(stream.end(), {0, count});
-        for (int i = 0; i < count; ++i) stream.push_back(static_cast<std::uint8_t>(random()));
-        if (count % 2 != 0) stream.push_back(0);
-        x += count;
-      } else {
-        const auto count =
-            static_cast<std::uint8_t>(std::min<std::int32_t>(left, 1 + random() % 64));
-        stream.insert(stream.end(), {count, static_cast<std::uint8_t>(random())});
-        x += count;
-      }
-    }
-    stream.insert(stream.end(), {0, 0});
+    AppendRle8Runs(stream, width, random);
+    stream.insert(stream.end(), rowEnd);
   }
   stream.insert(stream.end(), {0, 1});
   BmpSpec spec = SquareSpec(8, 1);
+  spec.width = width;
   spec.palette = bmp_test::DistinctPalette(256);
   spec.pixels = std::move(stream);
   return bmp_test::BuildBmp(spec);
 }
 
+// Every row closed by an end of line.
+std::vector<std::uint8_t> Rle8File() { return Rle8File(kSide, {0, 0}, 11); }
+
 // RLE8 as ImageMagick and GraphicsMagick write a picture whose width is no
 // multiple of 4: each row is runs and absolute runs up to the width, then a
 // run that pads the row past it (dropped by the decoder), then an end of
 // line. Rows of 4093 pixels, so the padding run is 3 pixels long.
-std::vector<std::uint8_t> Rle8PaddedFile() {
-  constexpr std::int32_t kWidth = kSide - 3;
-  std::mt19937 random(13);
-  std::vector<std::uint8_t> stream;
-  for (std::int32_t y = 0; y < kSide; ++y) {
-    std::int32_t x = 0;
-    while (x < kWidth) {
-      const std::int32_t left = kWidth - x;
-      if (left >= 3 && random() % 2 == 0) {
-        const auto count =
-            static_cast<std::uint8_t>(std::min<std::int32_t>(left, 3 + random() % 32));
-        stream.insert(stream.end(), {0, count});
-        for (int i = 0; i < count; ++i) stream.push_back(static_cast<std::uint8_t>(random()));
-        if (count % 2 != 0) stream.push_back(0);
-        x += count;
-      } else {
-        const auto count =
-            static_cast<std::uint8_t>(std::min<std::int32_t>(left, 1 + random() % 64));
-        stream.insert(stream.end(), {count, static_cast<std::uint8_t>(random())});
-        x += count;
-      }
-    }
-    stream.insert(stream.end(), {3, 0, 0, 0});
-  }
-  stream.insert(stream.end(), {0, 1});
-  BmpSpec spec = SquareSpec(8, 1);
-  spec.width = kWidth;
-  spec.palette = bmp_test::DistinctPalette(256);
-  spec.pixels = std::move(stream);
-  return bmp_test::BuildBmp(spec);
-}
+std::vector<std::uint8_t> Rle8PaddedFile() { return Rle8File(kSide - 3, {3, 0, 0, 0}, 13); }
 
 // OS/2 Huffman 1D, as a scanned page codes: white runs of 1 to 200 and black
 // runs of 1 to 20.
