@@ -15,8 +15,7 @@ import sys
 import tempfile
 import time
 
-import numpy as np
-from PIL import Image
+from noise_picture import write_noise_bmp
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -51,8 +50,7 @@ def main():
         print("|---|---|---|---|---|---|---|---|")
         for side in args.sizes:
             picture = os.path.join(work, "noise%d.bmp" % side)
-            random = np.random.default_rng(side)
-            Image.fromarray(random.integers(0, 256, (side, side, 3), dtype=np.uint8)).save(picture)
+            write_noise_bmp(picture, side, side)
             listing = os.path.join(work, "listing.txt")
             reference = os.path.join(work, "reference.txt")
 

@@ -17,8 +17,9 @@ import subprocess
 import tempfile
 import time
 
-import numpy as np
 from PIL import Image
+
+from noise_picture import write_noise_bmp
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 
@@ -43,14 +44,9 @@ class Seconds:
         return "%.3f s (best %.3f)" % (self.median, self.best)
 
 
-def noise(path, side, seed):
-    random = np.random.default_rng(seed)
-    Image.fromarray(random.integers(0, 256, (side, side, 3), dtype=np.uint8)).save(path)
-
-
 def formats(args, work):
     picture = os.path.join(work, "noise4096.bmp")
-    noise(picture, 4096, 4096)
+    write_noise_bmp(picture, 4096, 4096)
     print("| format | output | bmp2hex -f F -o FILE | cp of the output | bmp2hex / cp |")
     print("|---|---|---|---|---|")
     for name in ("listing", "c", "raw"):
@@ -66,7 +62,7 @@ def formats(args, work):
 
 def png(args, work):
     bmp = os.path.join(work, "noise4096.bmp")
-    noise(bmp, 4096, 4096)
+    write_noise_bmp(bmp, 4096, 4096)
     png_file = os.path.join(work, "noise4096.png")
     Image.open(bmp).save(png_file, compress_level=6)
     out = os.path.join(work, "out.bin")
@@ -82,7 +78,7 @@ def batch(args, work):
     pictures = []
     for i in range(20):
         path = os.path.join(work, "p%02d.bmp" % i)
-        noise(path, 1024, i)
+        write_noise_bmp(path, 1024, i)
         pictures.append(path)
     out = os.path.join(work, "out")
     print("| batch of 20 x 1024 x 1024 | listing | c | raw |")

@@ -11,17 +11,10 @@ import argparse
 import os
 import shutil
 import statistics
-import struct
 import tempfile
 import time
 
-
-def write_noise_bmp(path, side):
-    pixels = os.urandom(side * side * 3)  # rows of a multiple of 4 bytes: no padding
-    header = b"BM" + struct.pack("<IHHI", 54 + len(pixels), 0, 0, 54) + struct.pack(
-        "<IiiHHIIiiII", 40, side, side, 1, 24, 0, len(pixels), 0, 0, 0, 0)
-    with open(path, "wb") as out:
-        out.write(header + pixels)
+from noise_picture import write_noise_bmp
 
 
 def main():
@@ -36,7 +29,7 @@ def main():
     work = tempfile.mkdtemp(prefix="bmp2hex-compare-")
     try:
         picture = os.path.join(work, "noise.bmp")
-        write_noise_bmp(picture, args.side)
+        write_noise_bmp(picture, args.side, args.side)
         programs = {"old": args.old, "new": args.new}
         outputs = {name: os.path.join(work, name + ".txt") for name in programs}
         wall = {name: [] for name in programs}

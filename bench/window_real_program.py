@@ -23,26 +23,12 @@ import sys
 import tempfile
 import time
 
-import numpy as np
 
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, os.path.join(HERE, "..", "tests", "e2e"))
 
+from noise_picture import write_noise_bmp  # noqa: E402
 from x11_driver import OPEN_TITLE, program_on_own_display  # noqa: E402
-
-
-def write_noise_picture(path, side):
-    """A bottom-up 24-bit BMP of random pixels (side a multiple of 4, so rows
-    need no padding)."""
-    pixels = np.random.default_rng(side).integers(0, 256, (side, side, 3), dtype=np.uint8)
-    size = pixels.nbytes
-    header = (b"BM" + (54 + size).to_bytes(4, "little") + bytes(4) + (54).to_bytes(4, "little")
-              + (40).to_bytes(4, "little") + side.to_bytes(4, "little") + side.to_bytes(4, "little")
-              + (1).to_bytes(2, "little") + (24).to_bytes(2, "little") + bytes(4)
-              + size.to_bytes(4, "little") + bytes(16))
-    with open(path, "wb") as out:
-        out.write(header)
-        out.write(pixels.tobytes())
 
 
 def memory(pid):
@@ -85,7 +71,7 @@ def main():
     work = tempfile.mkdtemp(prefix="bmpconv_window_bench_")
     try:
         picture = os.path.join(work, "noise.bmp")
-        write_noise_picture(picture, args.side)
+        write_noise_bmp(picture, args.side, args.side)
         with program_on_own_display(os.path.abspath(args.program), work) as program:
             pid = program.process.pid
             base_peak, base_resident = memory(pid)
