@@ -5,6 +5,8 @@ of random pixels. Run it with Debian's python3 (python3-pil, python3-numpy).
   formats  each of listing, c and raw at 4096 x 4096 against cp of a file of
            the same output (onto an existing file, as bmp2hex replaces one)
   png      the same 4096 x 4096 picture read as PNG and as BMP (raw output)
+  kinds    raw output of 4096 x 4096 BMP pictures of 24, 32, 8 and 1 bits a pixel
+           against cp of that output
   batch    20 pictures of 1024 x 1024 into a folder, with -j 1 and -j 2
 
 usage: bench/cli_formats_bench.py [--bmp2hex build/bin/bmp2hex] [--runs 9] [--only formats png batch]
@@ -74,6 +76,23 @@ def png(args, work):
                                           os.path.getsize(path) / 1e6, seconds))
 
 
+def kinds(args, work):
+    print("| picture (4096 x 4096) | file | bmp2hex -f raw -o FILE | cp of the output | bmp2hex / cp |")
+    print("|---|---|---|---|---|")
+    for mode, label in (("RGB", "24-bit"), ("RGBA", "32-bit"), ("P", "8-bit palette"),
+                        ("1", "1-bit palette")):
+        picture = os.path.join(work, "kind-%s.bmp" % mode)
+        write_noise_bmp(picture, 4096, 4096, mode)
+        output = os.path.join(work, "kind.raw")
+        copy = os.path.join(work, "kind-copy.raw")
+        ours = median_seconds([args.bmp2hex, "-f", "raw", "-o", output, picture], args.runs)
+        shutil.copyfile(output, copy)
+        cp = median_seconds(["cp", output, copy], args.runs)
+        print("| %s | %.1f MB | %s | %s | %.2fx (best %.2fx) |" % (
+            label, os.path.getsize(picture) / 1e6, ours, cp, ours.median / cp.median,
+            ours.best / cp.best))
+
+
 def batch(args, work):
     pictures = []
     for i in range(20):
@@ -95,12 +114,12 @@ def main():
     parser = argparse.ArgumentParser()
     parser.add_argument("--bmp2hex", default=os.path.join(HERE, "..", "build", "bin", "bmp2hex"))
     parser.add_argument("--runs", type=int, default=9)
-    parser.add_argument("--only", nargs="+", default=["formats", "png", "batch"])
+    parser.add_argument("--only", nargs="+", default=["formats", "png", "kinds", "batch"])
     args = parser.parse_args()
     work = tempfile.mkdtemp(prefix="bmp2hex-bench-")
     try:
         for name in args.only:
-            {"formats": formats, "png": png, "batch": batch}[name](args, work)
+            {"formats": formats, "png": png, "kinds": kinds, "batch": batch}[name](args, work)
             print()
     finally:
         shutil.rmtree(work)

@@ -15,23 +15,6 @@
 namespace bmp {
 namespace {
 
-// Whether the decoded picture will carry opacity.
-bool CarriesAlpha(const PictureFormat& format) {
-  switch (format.encoding) {
-    case Encoding::Masked: return format.masks.alpha != 0;
-    case Encoding::Rgba64: return true;
-    case Encoding::Indexed:
-    case Encoding::Bgr24:
-    case Encoding::Rle8:
-    case Encoding::Rle4:
-    case Encoding::Rle24:
-    case Encoding::Huffman1D:
-    case Encoding::Png:
-    case Encoding::Jpeg: return false;
-  }
-  return false;
-}
-
 // An embedded PNG or JPEG must be the picture the header describes.
 Image CheckEmbeddedSize(Image image, const PictureFormat& format, const char* kind) {
   if (image.Width() != format.width || image.Height() != format.height) {
@@ -71,10 +54,8 @@ Image Decode(std::vector<std::uint8_t> file, const DecodeLimits& limits, Alpha a
   if (alpha == Alpha::Keep && CarriesAlpha(format)) ImageBuilder::AddAlpha(image);
   switch (format.encoding) {
     case Encoding::Indexed:
-      DecodeIndexedRows(bytes, format, Palette::Read(bytes, format.palette), image);
-      break;
-    case Encoding::Masked: DecodeMaskedRows(bytes, format, image); break;
-    case Encoding::Rgba64: DecodeRgba64Rows(bytes, format, image); break;
+    case Encoding::Masked:
+    case Encoding::Rgba64: DecodeUncompressedRows(bytes, format, image); break;
     case Encoding::Rle8:
     case Encoding::Rle4:
     case Encoding::Rle24:

@@ -375,6 +375,22 @@ bool IsCompressed(Encoding encoding) {
   return true;
 }
 
+bool CarriesAlpha(const PictureFormat& format) {
+  switch (format.encoding) {
+    case Encoding::Masked: return format.masks.alpha != 0;
+    case Encoding::Rgba64: return true;
+    case Encoding::Indexed:
+    case Encoding::Bgr24:
+    case Encoding::Rle8:
+    case Encoding::Rle4:
+    case Encoding::Rle24:
+    case Encoding::Huffman1D:
+    case Encoding::Png:
+    case Encoding::Jpeg: return false;
+  }
+  return false;
+}
+
 PictureFormat ReadPictureFormat(std::span<const std::uint8_t> file, const DecodeLimits& limits) {
   return ReadPictureFormat(file, file.size(), limits);
 }

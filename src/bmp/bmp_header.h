@@ -79,6 +79,10 @@ PictureFormat ReadPictureFormat(std::span<const std::uint8_t> file, const Decode
 PictureFormat ReadPictureFormat(std::span<const std::uint8_t> head, std::uint64_t fileSize,
                                 const DecodeLimits& limits);
 
+// True when the pixels of `format` carry opacity: masked pictures with an
+// alpha mask and 64-bit pictures.
+bool CarriesAlpha(const PictureFormat& format);
+
 // How many bytes from format.pixelOffset on decoding can use in a file of
 // `fileSize` bytes: every row of an uncompressed picture (which
 // ReadPictureFormat has checked to be there), and for compressed data what

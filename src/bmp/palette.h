@@ -16,6 +16,12 @@ class Palette {
   static Palette Read(std::span<const std::uint8_t> file, const PaletteLayout& layout);
 
   std::uint32_t operator[](std::uint8_t index) const { return entries_[index]; }
+  // The colour of `index` as blue, green, red.
+  std::array<std::uint8_t, 3> Colour(std::uint8_t index) const {
+    const std::uint32_t word = entries_[index];
+    return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+            static_cast<std::uint8_t>(word >> 16)};
+  }
 
  private:
   std::array<std::uint32_t, 256> entries_{};

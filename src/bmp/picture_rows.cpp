@@ -26,10 +26,23 @@ PictureRows::Row PictureRows::Next() {
   return {image.ScanLine(y), image.HasAlpha() ? image.AlphaLine(y) : nullptr};
 }
 
+const Palette* PictureRows::IndexedPalette() const {
+  const auto* rows = std::get_if<StreamedRows>(&source_);
+  return rows != nullptr ? rows->IndexedPalette() : nullptr;
+}
+
+int PictureRows::IndexBits() const { return std::get<StreamedRows>(source_).IndexBits(); }
+
+const std::uint8_t* PictureRows::NextIndices() {
+  return std::get<StreamedRows>(source_).NextIndices();
+}
+
 PictureRows ReadBmpRows(PictureInput input, const DecodeLimits& limits, Alpha alpha) {
   const std::optional<FileHead> head = ReadFileHead(input, limits);
-  if (head && head->format.encoding == Encoding::Bgr24) {
-    return PictureRows(StreamedRows(std::move(input), head->format));
+  // Opacity, where it is wanted, comes with the picture decoded whole.
+  if (head && !IsCompressed(head->format.encoding) &&
+      !(alpha == Alpha::Keep && CarriesAlpha(head->format))) {
+    return PictureRows(StreamedRows(std::move(input), *head));
   }
   return PictureRows(Decode(ReadBmpBytes(input, limits), limits, alpha));
 }

@@ -10,7 +10,7 @@
 namespace bmp {
 
 // A picture handed out a row at a time, top row first: one decoded whole, or
-// an uncompressed 24-bit BMP file whose rows are read as they are asked for.
+// an uncompressed BMP file whose rows are read as they are asked for.
 class PictureRows {
  public:
   explicit PictureRows(Image image) : source_(std::move(image)) {}
@@ -31,15 +31,23 @@ class PictureRows {
   // StreamedRows::Next throws.
   Row Next();
 
+  // For a picture of palette indices read row by row: its palette, else
+  // nullptr. Such a picture may be read with NextIndices instead of Next.
+  const Palette* IndexedPalette() const;
+  // The bits of one index and the next row down as the file stores its
+  // indices (see StreamedRows). Only for a picture with an IndexedPalette().
+  int IndexBits() const;
+  const std::uint8_t* NextIndices();
+
  private:
   std::variant<Image, StreamedRows> source_;
   std::int32_t nextRow_ = 0;  // for a decoded picture
 };
 
-// Reads the BMP file `input` (a regular file): an uncompressed 24-bit picture
-// as rows read when they are asked for, once its headers have been checked as
-// Decode checks them; any other picture decoded whole (ReadBmpBytes, then
-// Decode). Throws what those throw.
+// Reads the BMP file `input` (a regular file): an uncompressed picture as
+// rows read when they are asked for, once its headers have been checked as
+// Decode checks them; a compressed one, or one whose opacity is to be kept,
+// decoded whole (ReadBmpBytes, then Decode). Throws what those throw.
 PictureRows ReadBmpRows(PictureInput input, const DecodeLimits& limits = DecodeLimits{},
                         Alpha alpha = Alpha::Drop);
 

@@ -14,12 +14,19 @@ constexpr std::size_t kBlockBytes = std::size_t{256} << 10;
 
 }  // namespace
 
-StreamedRows::StreamedRows(PictureInput input, const PictureFormat& format)
+StreamedRows::StreamedRows(PictureInput input, const FileHead& head)
     : input_(std::move(input)),
-      format_(format),
+      format_(head.format),
+      rowBytes_((static_cast<std::size_t>(format_.width) * format_.bitCount + 7) / 8),
       rowsPerBlock_(static_cast<std::int32_t>(std::clamp<std::size_t>(
-          kBlockBytes / format.stride, 1, static_cast<std::size_t>(format.height)))),
-      block_(static_cast<std::size_t>(rowsPerBlock_) * format.stride) {}
+          kBlockBytes / format_.stride, 1, static_cast<std::size_t>(format_.height)))),
+      block_(static_cast<std::size_t>(rowsPerBlock_) * format_.stride) {
+  if (format_.encoding == Encoding::Bgr24) return;
+  // The palette lies within the head (kHeadBytes covers the largest).
+  if (format_.encoding == Encoding::Indexed) palette_ = Palette::Read(head.bytes, format_.palette);
+  convert_ = MakeRowConverter(format_, palette_.value_or(Palette{}));
+  row_.resize(static_cast<std::size_t>(format_.width) * 3);
+}
 
 void StreamedRows::ReadBlock(std::int32_t first) {
   const std::int32_t rows = std::min(rowsPerBlock_, format_.height - first);
@@ -28,8 +35,7 @@ void StreamedRows::ReadBlock(std::int32_t first) {
       format_.order == RowOrder::BottomUp ? format_.height - first - rows : first;
   // The last stored row may lack its padding: ReadPictureFormat has checked
   // only that its pixels are in the file.
-  const std::size_t bytes = static_cast<std::size_t>(rows - 1) * format_.stride +
-                            static_cast<std::size_t>(format_.width) * 3;
+  const std::size_t bytes = static_cast<std::size_t>(rows - 1) * format_.stride + rowBytes_;
   const std::size_t got =
       input_.ReadAt(format_.pixelOffset + static_cast<std::uint64_t>(storedFirst) * format_.stride,
                     block_.data(), bytes);
@@ -42,12 +48,19 @@ void StreamedRows::ReadBlock(std::int32_t first) {
   blockEnd_ = first + rows;
 }
 
-const std::uint8_t* StreamedRows::Next() {
+const std::uint8_t* StreamedRows::NextStored() {
   const std::int32_t y = nextRow_++;
   if (y >= blockEnd_) ReadBlock(y);
   const std::int32_t inBlock =
       format_.order == RowOrder::BottomUp ? blockEnd_ - 1 - y : y - blockFirst_;
   return block_.data() + static_cast<std::size_t>(inBlock) * format_.stride;
+}
+
+const std::uint8_t* StreamedRows::Next() {
+  const std::uint8_t* stored = NextStored();
+  if (!convert_) return stored;
+  convert_(stored, row_.data());
+  return row_.data();
 }
 
 }  // namespace bmp

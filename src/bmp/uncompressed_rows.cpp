@@ -1,5 +1,7 @@
 #include "bmp/uncompressed_rows.h"
 
+#include <cstring>
+#include <stdexcept>
 #include <string>
 
 #include "bmp/bitfields.h"
@@ -18,27 +20,30 @@ const std::uint8_t* StoredRow(std::span<const std::uint8_t> file, const PictureF
   return file.data() + format.pixelOffset + static_cast<std::size_t>(stored) * format.stride;
 }
 
-// Converts every row: pixelAt(in, x) gives the pixel word (see
+// A converter of rows: pixelAt(in, x) gives the pixel word (see
 // pixel_store.h) of pixel x of the stored row that starts at `in`.
 template <class PixelAt>
-void ConvertRows(std::span<const std::uint8_t> file, const PictureFormat& format, Image& image,
-                 PixelAt pixelAt) {
-  for (std::int32_t y = 0; y < format.height; ++y) {
-    const std::uint8_t* in = StoredRow(file, format, y);
-    StoreRow(ImageBuilder::Row(image, y), format.width,
+RowConverter EachPixel(std::int32_t width, PixelAt pixelAt) {
+  return [width, pixelAt](const std::uint8_t* in, std::uint8_t* out) {
+    StoreRow(out, width,
              [&](std::int32_t x) { return pixelAt(in, static_cast<std::uint32_t>(x)); });
-  }
+  };
+}
+
+// The palette index of pixel x of a stored row of kBits-bit indices.
+template <unsigned kBits>
+std::uint8_t IndexAt(const std::uint8_t* in, std::uint32_t x) {
+  constexpr unsigned kPerByte = 8 / kBits;
+  constexpr unsigned kMask = (1u << kBits) - 1;
+  // The leftmost pixel sits in the most significant bits of its byte.
+  const unsigned shift = 8 - kBits - (x % kPerByte) * kBits;
+  return static_cast<std::uint8_t>((in[x / kPerByte] >> shift) & kMask);
 }
 
 template <unsigned kBits>
-void ExpandIndexedRows(std::span<const std::uint8_t> file, const PictureFormat& format,
-                       const Palette& palette, Image& image) {
-  constexpr unsigned kPerByte = 8 / kBits;
-  constexpr unsigned kMask = (1u << kBits) - 1;
-  ConvertRows(file, format, image, [&](const std::uint8_t* in, std::uint32_t x) {
-    // The leftmost pixel sits in the most significant bits of its byte.
-    const unsigned shift = 8 - kBits - (x % kPerByte) * kBits;
-    return palette[static_cast<std::uint8_t>((in[x / kPerByte] >> shift) & kMask)];
+RowConverter IndexedConverter(std::int32_t width, const Palette& palette) {
+  return EachPixel(width, [palette](const std::uint8_t* in, std::uint32_t x) {
+    return palette[IndexAt<kBits>(in, x)];
   });
 }
 
@@ -52,8 +57,7 @@ std::uint32_t LoadPixel(const std::uint8_t* bytes) {
 }
 
 template <unsigned kBytes>
-void UnpackMaskedRows(std::span<const std::uint8_t> file, const PictureFormat& format,
-                      Image& image) {
+RowConverter MaskedConverter(const PictureFormat& format) {
   const ChannelScale red(format.masks.red);
   const ChannelScale green(format.masks.green);
   const ChannelScale blue(format.masks.blue);
@@ -62,22 +66,20 @@ void UnpackMaskedRows(std::span<const std::uint8_t> file, const PictureFormat& f
     const int blueShift = blue.Shift();
     const int greenShift = green.Shift();
     const int redShift = red.Shift();
-    ConvertRows(file, format, image, [=](const std::uint8_t* in, std::uint32_t x) {
+    return EachPixel(format.width, [=](const std::uint8_t* in, std::uint32_t x) {
       const std::uint32_t pixel = LoadPixel<kBytes>(in + x * kBytes);
       return ((pixel >> blueShift) & 0xFF) | (((pixel >> greenShift) & 0xFF) << 8) |
              (((pixel >> redShift) & 0xFF) << 16);
     });
-    return;
   }
   if (red.HasTable() && green.HasTable() && blue.HasTable()) {
-    ConvertRows(file, format, image, [&](const std::uint8_t* in, std::uint32_t x) {
+    return EachPixel(format.width, [=](const std::uint8_t* in, std::uint32_t x) {
       const std::uint32_t pixel = LoadPixel<kBytes>(in + x * kBytes);
       return PixelWord(blue.Lookup(pixel), green.Lookup(pixel), red.Lookup(pixel));
     });
-    return;
   }
   // A channel wider than the tables; rare enough to be computed per pixel.
-  ConvertRows(file, format, image, [&](const std::uint8_t* in, std::uint32_t x) {
+  return EachPixel(format.width, [=](const std::uint8_t* in, std::uint32_t x) {
     const std::uint32_t pixel = LoadPixel<kBytes>(in + x * kBytes);
     const auto scale = [pixel](const ChannelScale& channel) {
       return channel.HasTable() ? channel.Lookup(pixel) : channel.Compute(pixel);
@@ -86,26 +88,80 @@ void UnpackMaskedRows(std::span<const std::uint8_t> file, const PictureFormat& f
   });
 }
 
-// The opacity of masked pixels, for a picture that keeps it.
-template <unsigned kBytes>
-void UnpackAlphaRows(std::span<const std::uint8_t> file, const PictureFormat& format,
-                     Image& image) {
-  const ChannelScale alpha(format.masks.alpha);
+RowConverter MaskedConverter(const PictureFormat& format) {
+  switch (format.bitCount) {
+    case 16: return MaskedConverter<2>(format);
+    case 32:
+      if (IsBgrx32(format.masks, format.bitCount)) {
+        // Blue, green and red in the first three bytes: the fourth byte of
+        // each word is overwritten by the next pixel.
+        return EachPixel(format.width, [](const std::uint8_t* in, std::uint32_t x) {
+          return LoadU32(in + 4 * x);
+        });
+      }
+      return MaskedConverter<4>(format);
+    default: break;
+  }
+  throw DecodeError(DecodeError::Kind::Unsupported,
+                    std::to_string(format.bitCount) + "-bit masked pictures are not supported");
+}
+
+RowConverter IndexedConverter(const PictureFormat& format, const Palette& palette) {
+  switch (format.bitCount) {
+    case 1: return IndexedConverter<1>(format.width, palette);
+    case 2: return IndexedConverter<2>(format.width, palette);
+    case 4: return IndexedConverter<4>(format.width, palette);
+    case 8: return IndexedConverter<8>(format.width, palette);
+    default: break;
+  }
+  throw DecodeError(DecodeError::Kind::Unsupported,
+                    std::to_string(format.bitCount) + "-bit palette pictures are not supported");
+}
+
+RowConverter Rgba64Converter(std::int32_t width) {
+  const LinearToSrgb* curve = &LinearToSrgb::Table();
+  return EachPixel(width, [curve](const std::uint8_t* in, std::uint32_t x) {
+    const std::uint8_t* pixel = in + 8 * x;
+    return PixelWord(curve->Colour(LoadU16(pixel)), curve->Colour(LoadU16(pixel + 2)),
+                     curve->Colour(LoadU16(pixel + 4)));
+  });
+}
+
+// Fills the opacity rows: opacity(in, x) gives the opacity of pixel x of the
+// stored row that starts at `in`.
+template <class Opacity>
+void FillAlphaRows(std::span<const std::uint8_t> file, const PictureFormat& format, Image& image,
+                   Opacity opacity) {
   for (std::int32_t y = 0; y < format.height; ++y) {
     const std::uint8_t* in = StoredRow(file, format, y);
     std::uint8_t* out = ImageBuilder::AlphaRow(image, y);
     for (std::int32_t x = 0; x < format.width; ++x) {
-      const std::uint32_t pixel = LoadPixel<kBytes>(in + static_cast<std::size_t>(x) * kBytes);
-      out[x] = alpha.HasTable() ? alpha.Lookup(pixel) : alpha.Compute(pixel);
+      out[x] = opacity(in, static_cast<std::size_t>(x));
     }
   }
 }
 
-// 32-bit pixels with blue, green and red in their first three bytes: the
-// fourth byte of each word is overwritten by the next pixel.
-void CopyBgrxRows(std::span<const std::uint8_t> file, const PictureFormat& format, Image& image) {
-  ConvertRows(file, format, image,
-              [](const std::uint8_t* in, std::uint32_t x) { return LoadU32(in + 4 * x); });
+template <unsigned kBytes>
+void FillMaskedAlphaRows(std::span<const std::uint8_t> file, const PictureFormat& format,
+                         Image& image) {
+  const ChannelScale alpha(format.masks.alpha);
+  FillAlphaRows(file, format, image, [&alpha](const std::uint8_t* in, std::size_t x) {
+    const std::uint32_t pixel = LoadPixel<kBytes>(in + x * kBytes);
+    return alpha.HasTable() ? alpha.Lookup(pixel) : alpha.Compute(pixel);
+  });
+}
+
+void FillAlpha(std::span<const std::uint8_t> file, const PictureFormat& format, Image& image) {
+  if (format.encoding == Encoding::Rgba64) {
+    const LinearToSrgb& curve = LinearToSrgb::Table();
+    FillAlphaRows(file, format, image, [&curve](const std::uint8_t* in, std::size_t x) {
+      return curve.Alpha(LoadU16(in + 8 * x + 6));
+    });
+  } else if (format.bitCount == 16) {
+    FillMaskedAlphaRows<2>(file, format, image);
+  } else {
+    FillMaskedAlphaRows<4>(file, format, image);
+  }
 }
 
 }  // namespace
@@ -121,59 +177,34 @@ Image AdoptBgr24Rows(std::vector<std::uint8_t> file, const PictureFormat& format
                              format.height);
 }
 
-void DecodeIndexedRows(std::span<const std::uint8_t> file, const PictureFormat& format,
-                       const Palette& palette, Image& image) {
-  switch (format.bitCount) {
-    case 1: return ExpandIndexedRows<1>(file, format, palette, image);
-    case 2: return ExpandIndexedRows<2>(file, format, palette, image);
-    case 4: return ExpandIndexedRows<4>(file, format, palette, image);
-    case 8: return ExpandIndexedRows<8>(file, format, palette, image);
-    default: break;
-  }
-  throw DecodeError(DecodeError::Kind::Unsupported,
-                    std::to_string(format.bitCount) + "-bit palette pictures are not supported");
-}
-
-void DecodeMaskedRows(std::span<const std::uint8_t> file, const PictureFormat& format,
-                      Image& image) {
-  switch (format.bitCount) {
-    case 16: UnpackMaskedRows<2>(file, format, image); break;
-    case 32:
-      if (IsBgrx32(format.masks, format.bitCount)) {
-        CopyBgrxRows(file, format, image);
-      } else {
-        UnpackMaskedRows<4>(file, format, image);
-      }
-      break;
-    default:
-      throw DecodeError(DecodeError::Kind::Unsupported,
-                        std::to_string(format.bitCount) + "-bit masked pictures are not supported");
-  }
-  if (image.HasAlpha()) {
-    if (format.bitCount == 16) {
-      UnpackAlphaRows<2>(file, format, image);
-    } else {
-      UnpackAlphaRows<4>(file, format, image);
+RowConverter MakeRowConverter(const PictureFormat& format, const Palette& palette) {
+  switch (format.encoding) {
+    case Encoding::Indexed: return IndexedConverter(format, palette);
+    case Encoding::Masked: return MaskedConverter(format);
+    case Encoding::Rgba64: return Rgba64Converter(format.width);
+    case Encoding::Bgr24: {
+      const std::size_t bytes = static_cast<std::size_t>(format.width) * 3;
+      return [bytes](const std::uint8_t* in, std::uint8_t* out) { std::memcpy(out, in, bytes); };
     }
+    case Encoding::Rle8:
+    case Encoding::Rle4:
+    case Encoding::Rle24:
+    case Encoding::Huffman1D:
+    case Encoding::Png:
+    case Encoding::Jpeg: break;
   }
+  throw std::invalid_argument("a compressed picture has no stored rows to convert");
 }
 
-void DecodeRgba64Rows(std::span<const std::uint8_t> file, const PictureFormat& format,
-                      Image& image) {
-  const LinearToSrgb& curve = LinearToSrgb::Table();
-  ConvertRows(file, format, image, [&](const std::uint8_t* in, std::uint32_t x) {
-    const std::uint8_t* pixel = in + 8 * x;
-    return PixelWord(curve.Colour(LoadU16(pixel)), curve.Colour(LoadU16(pixel + 2)),
-                     curve.Colour(LoadU16(pixel + 4)));
-  });
-  if (!image.HasAlpha()) return;
+void DecodeUncompressedRows(std::span<const std::uint8_t> file, const PictureFormat& format,
+                            Image& image) {
+  const RowConverter convert = MakeRowConverter(format, format.encoding == Encoding::Indexed
+                                                            ? Palette::Read(file, format.palette)
+                                                            : Palette{});
   for (std::int32_t y = 0; y < format.height; ++y) {
-    const std::uint8_t* in = StoredRow(file, format, y);
-    std::uint8_t* out = ImageBuilder::AlphaRow(image, y);
-    for (std::int32_t x = 0; x < format.width; ++x) {
-      out[x] = curve.Alpha(LoadU16(in + 8 * static_cast<std::size_t>(x) + 6));
-    }
+    convert(StoredRow(file, format, y), ImageBuilder::Row(image, y));
   }
+  if (image.HasAlpha()) FillAlpha(file, format, image);
 }
 
 }  // namespace bmp

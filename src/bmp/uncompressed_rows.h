@@ -1,6 +1,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <span>
 #include <vector>
 
@@ -17,20 +18,22 @@ namespace bmp {
 // reads its rows where they lie.
 Image AdoptBgr24Rows(std::vector<std::uint8_t> file, const PictureFormat& format);
 
-// 1, 2, 4 or 8 bits of palette index per pixel, into a blank Image.
-void DecodeIndexedRows(std::span<const std::uint8_t> file, const PictureFormat& format,
-                       const Palette& palette, Image& image);
+// Turns one stored row of an uncompressed picture into format.width pixels of
+// blue, green, red: (stored row, out). Opacity is left to the caller.
+using RowConverter = std::function<void(const std::uint8_t*, std::uint8_t*)>;
 
-// 16 or 32 bits per pixel split by format.masks, into a blank Image, and
-// the opacity too when the Image has an alpha plane.
-void DecodeMaskedRows(std::span<const std::uint8_t> file, const PictureFormat& format,
-                      Image& image);
+// The converter for an uncompressed picture of `format`: palette indices of
+// 1, 2, 4 or 8 bits (looked up in `palette`), 16 or 32 bits split by
+// format.masks, 64 bits of linear light, or 24 bits copied. Throws
+// DecodeError (Unsupported) for a bit count its encoding does not have.
+RowConverter MakeRowConverter(const PictureFormat& format, const Palette& palette);
 
-// 64 bits per pixel: blue, green, red and alpha as signed 16-bit numbers
-// with 13 fraction bits (8192 is full intensity) in linear light. Colours are
-// clamped to 0..1 and brought to 8-bit sRGB; alpha, kept only when the Image
-// has an alpha plane, is scaled linearly.
-void DecodeRgba64Rows(std::span<const std::uint8_t> file, const PictureFormat& format,
-                      Image& image);
+// Every row of an uncompressed indexed, masked or 64-bit picture into a blank
+// Image, and the opacity too when the Image has an alpha plane. 64-bit
+// pictures hold blue, green, red and alpha as signed 16-bit numbers with 13
+// fraction bits (8192 is full intensity) in linear light: colours are clamped
+// to 0..1 and brought to 8-bit sRGB, alpha scaled linearly.
+void DecodeUncompressedRows(std::span<const std::uint8_t> file, const PictureFormat& format,
+                            Image& image);
 
 }  // namespace bmp

@@ -1,6 +1,7 @@
 #include "cli/packed_rows.h"
 
 #include <algorithm>
+#include <array>
 
 #include "core/composite.h"
 
@@ -14,9 +15,28 @@ PackedRows::PackedRows(bmp::PictureRows& picture, std::uint8_t code, Dithering d
       row_(static_cast<std::size_t>(std::max(picture.Width(), 0))) {
   if (background_) composited_.resize(row_.size() * 3);
   if (dithering == Dithering::FloydSteinberg) dither_.emplace(code, picture.Width());
+  const bmp::Palette* palette = picture.IndexedPalette();
+  if (palette != nullptr && !dither_) {
+    std::array<core::Bgr24, 256> colours;
+    for (std::size_t index = 0; index < colours.size(); ++index) {
+      const auto [blue, green, red] = palette->Colour(static_cast<std::uint8_t>(index));
+      colours[index] = {blue, green, red};
+    }
+    indexed_.emplace(colours, code, picture.IndexBits());
+  }
 }
 
 const std::uint8_t* PackedRows::Next() {
+  if (indexed_) {
+    indexed_->PackRow(picture_.NextIndices(), Width(), row_.data());
+  } else {
+    PackColours();
+  }
+  if (watcher_) watcher_(row_.data());
+  return row_.data();
+}
+
+void PackedRows::PackColours() {
   const bmp::PictureRows::Row picture = picture_.Next();
   const std::uint8_t* pixels = picture.colours;
   if (background_) {
@@ -28,8 +48,6 @@ const std::uint8_t* PackedRows::Next() {
   } else {
     core::PackRowInLayout(pixels, Width(), code_, row_.data());
   }
-  if (watcher_) watcher_(row_.data());
-  return row_.data();
 }
 
 }  // namespace cli

@@ -7,6 +7,7 @@
 
 #include "bmp/picture_rows.h"
 #include "core/dither.h"
+#include "core/indexed_packer.h"
 #include "core/pack_pixel.h"
 #include "core/shown_colour.h"
 
@@ -36,12 +37,17 @@ class PackedRows {
   const std::uint8_t* Next();
 
  private:
+  // Packs the next row's colours into row_.
+  void PackColours();
+
   bmp::PictureRows& picture_;
   std::uint8_t code_;
   std::optional<core::FloydSteinberg> dither_;
   std::optional<core::Bgr24> background_;
   std::vector<std::uint8_t> composited_;  // the row laid over the background
   std::vector<std::uint8_t> row_;
+  // For a picture of palette indices packed plainly: packs by looking up.
+  std::optional<core::IndexedRowPacker> indexed_;
   std::function<void(const std::uint8_t*)> watcher_;
 };
 

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
+#include "bmp/file_bytes.h"
 #include "bmp/file_head.h"
 #include "bmp/picture_rows.h"
 #include "decode_expectations.h"
@@ -57,7 +58,7 @@ bmp::StreamedRows OpenRows(const fs::path& path) {
   bmp::PictureInput input = bmp::PictureInput::Open(path);
   const std::optional<bmp::FileHead> head = bmp::ReadFileHead(input, bmp::DecodeLimits{});
   EXPECT_TRUE(head && head->format.encoding == bmp::Encoding::Bgr24);
-  return bmp::StreamedRows(std::move(input), head->format);
+  return bmp::StreamedRows(std::move(input), *head);
 }
 
 std::string Describe(const BgrPicture& picture, RowOrder order) {
@@ -134,6 +135,63 @@ TEST(ReadBmpRows, GivesTheRowsDecodeGivesForEveryKindOfPicture) {
     ASSERT_EQ(rows.Height(), image.Height());
     EXPECT_TRUE(SamePixels(image, ReadRows(rows, image.Width(), image.Height())));
   }
+}
+
+// The rows of every uncompressed BMP file among the test data (palettes of
+// 1, 2, 4 and 8 bits, 16- and 32-bit masks with and without alpha, 64 bits,
+// OS/2 headers, written by real programs and from the BMP Suite), read row by
+// row, against Decode; for palette pictures their indices too, looked up in
+// the palette they come with. A file Decode refuses is refused row by row.
+TEST(ReadBmpRows, EveryUncompressedTestFileGivesWhatDecodeGives) {
+  const fs::path data(BMPCONV_TESTDATA_DIR);
+  int indexed = 0;
+  for (const fs::path& folder : {data / "writers" / "fixtures", data / "bmpsuite" / "g",
+                                 data / "bmpsuite" / "q", data / "bmpsuite" / "b"}) {
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      if (entry.path().extension() != ".bmp") continue;
+      SCOPED_TRACE(entry.path().filename().string());
+      const std::vector<std::uint8_t> file = bmp::ReadFileBytes(entry.path());
+      bmp::Image image;
+      try {
+        const bmp::PictureFormat format = bmp::ReadPictureFormat(file, bmp::DecodeLimits{});
+        if (bmp::IsCompressed(format.encoding)) continue;
+        image = bmp::Decode(file);
+      } catch (const bmp::DecodeError& refusal) {
+        EXPECT_THROW(
+            {
+              bmp::PictureRows rows = bmp::ReadBmpRows(bmp::PictureInput::Open(entry.path()));
+              for (std::int32_t y = 0; y < rows.Height(); ++y) rows.Next();
+            },
+            bmp::DecodeError)
+            << refusal.what();
+        continue;
+      }
+      bmp::PictureRows rows = bmp::ReadBmpRows(bmp::PictureInput::Open(entry.path()));
+      ASSERT_EQ(rows.Width(), image.Width());
+      ASSERT_EQ(rows.Height(), image.Height());
+      EXPECT_TRUE(SamePixels(image, ReadRows(rows, image.Width(), image.Height())));
+
+      bmp::PictureRows indices = bmp::ReadBmpRows(bmp::PictureInput::Open(entry.path()));
+      const bmp::Palette* palette = indices.IndexedPalette();
+      if (palette == nullptr) continue;
+      ++indexed;
+      BgrPicture looked{image.Width(), image.Height(), {}};
+      const int bits = indices.IndexBits();
+      for (std::int32_t y = 0; y < image.Height(); ++y) {
+        const std::uint8_t* row = indices.NextIndices();
+        for (std::int32_t x = 0; x < image.Width(); ++x) {
+          const int bit = x * bits;  // from the most significant bit of the row's first byte
+          const auto index =
+              static_cast<std::uint8_t>((row[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1));
+          const auto [blue, green, red] = palette->Colour(index);
+          looked.pixels.push_back({blue, green, red});
+        }
+      }
+      EXPECT_TRUE(SamePixels(image, looked));
+    }
+  }
+  // Palette pictures of every depth are among them.
+  EXPECT_GE(indexed, 20);
 }
 
 // What the headers promise is checked before a row is read.

@@ -62,28 +62,39 @@ TEST_F(Bmp2hexTest, SmallPicturesOfEveryPaddingInBothRowOrdersAndAllLayouts) {
   }
 }
 
-TEST_F(Bmp2hexTest, SuitePictureMatchesItsReferencePixels) {
-  const QImage reference = QImage(QString::fromStdString((kSuite / "ref" / "rgb24.png").string()))
-                               .convertToFormat(QImage::Format_RGB888);
-  ASSERT_FALSE(reference.isNull());
-  BgrPicture picture{reference.width(), reference.height(), {}};
-  for (int y = 0; y < reference.height(); ++y) {
-    for (int x = 0; x < reference.width(); ++x) {
-      const QRgb rgb = reference.pixel(x, y);
-      picture.pixels.push_back({static_cast<std::uint8_t>(qBlue(rgb)),
-                                static_cast<std::uint8_t>(qGreen(rgb)),
-                                static_cast<std::uint8_t>(qRed(rgb))});
+// Every kind of uncompressed picture bmp2hex reads row by row (palette
+// indices of 1, 4 and 8 bits packed by table, 16- and 32-bit masks, 24 bits),
+// against the suite's reference pixels.
+TEST_F(Bmp2hexTest, SuitePicturesMatchTheirReferencePixels) {
+  const std::pair<const char*, const char*> pictures[] = {
+      {"rgb24.bmp", "rgb24.png"},         {"pal8.bmp", "pal8.png"},
+      {"pal4.bmp", "pal4.png"},           {"pal1.bmp", "pal1.png"},
+      {"rgb16-565.bmp", "rgb16-565.png"}, {"rgb32.bmp", "rgb24.png"},
+      {"pal8topdown.bmp", "pal8.png"}};
+  for (const auto& [file, referenceFile] : pictures) {
+    SCOPED_TRACE(file);
+    const QImage reference =
+        QImage(QString::fromStdString((kSuite / "ref" / referenceFile).string()))
+            .convertToFormat(QImage::Format_RGB888);
+    ASSERT_FALSE(reference.isNull());
+    BgrPicture picture{reference.width(), reference.height(), {}};
+    for (int y = 0; y < reference.height(); ++y) {
+      for (int x = 0; x < reference.width(); ++x) {
+        const QRgb rgb = reference.pixel(x, y);
+        picture.pixels.push_back({static_cast<std::uint8_t>(qBlue(rgb)),
+                                  static_cast<std::uint8_t>(qGreen(rgb)),
+                                  static_cast<std::uint8_t>(qRed(rgb))});
+      }
     }
-  }
-  // The path is given with a ".." in it; the header shows it cleaned.
-  const fs::path input = kSuite / "g" / "rgb24.bmp";
-  for (const char* layout : {"233", "BGR_323", "3"}) {
-    SCOPED_TRACE(layout);
-    const RunResult run = Bmp2hex({"-l", layout, input.string()});
-    ASSERT_EQ(run.status, 0) << run.err;
-    const int code = layout[0] == '2' ? 1 : layout[0] == 'B' ? 2 : 3;
-    EXPECT_EQ(run.out,
-              ExpectedListing(picture, code, fs::absolute(input).lexically_normal().string()));
+    const fs::path input = kSuite / "g" / file;
+    for (const char* layout : {"233", "BGR_323", "3"}) {
+      SCOPED_TRACE(layout);
+      const RunResult run = Bmp2hex({"-l", layout, input.string()});
+      ASSERT_EQ(run.status, 0) << run.err;
+      const int code = layout[0] == '2' ? 1 : layout[0] == 'B' ? 2 : 3;
+      EXPECT_EQ(run.out,
+                ExpectedListing(picture, code, fs::absolute(input).lexically_normal().string()));
+    }
   }
 }
 
