@@ -1,12 +1,18 @@
 // bmp2hex's output formats, previews, dithering and batches, through the
 // built program.
+#include <fcntl.h>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <algorithm>
 #include <array>
+#include <chrono>
+#include <cstdlib>
 #include <filesystem>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "bmp2hex_runner.h"
@@ -348,6 +354,113 @@ TEST_F(Bmp2hexTest, BatchesReportInInputOrderAtAnyNumberOfJobs) {
   const RunResult quiet = Bmp2hex({"-q", "-d", out.string(), arguments[0], arguments[1]});
   EXPECT_EQ(quiet.status, 0);
   EXPECT_EQ(quiet.err, "");
+}
+
+// A pseudo-terminal for a child's standard error: what the child writes to
+// it is read back once the child is done.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() {
+    master_ = ::posix_openpt(O_RDWR | O_NOCTTY);
+    if (master_ >= 0 && ::grantpt(master_) == 0 && ::unlockpt(master_) == 0) {
+      slave_ = ::open(::ptsname(master_), O_RDWR | O_NOCTTY);
+    }
+  }
+  ~PseudoTerminal() {
+    CloseSlave();
+    if (master_ >= 0) ::close(master_);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+
+  bool Open() const { return slave_ >= 0; }
+  // In the child: standard error becomes the terminal.
+  bool TakeAsStandardError() const { return ::dup2(slave_, STDERR_FILENO) == STDERR_FILENO; }
+
+  // Everything written to the terminal, once no one else holds it open.
+  std::string Written() {
+    CloseSlave();
+    std::string text;
+    char buffer[256];
+    ssize_t got;
+    while ((got = ::read(master_, buffer, sizeof buffer)) > 0) {
+      text.append(buffer, static_cast<std::size_t>(got));
+    }
+    return text;
+  }
+
+ private:
+  void CloseSlave() {
+    if (slave_ >= 0) ::close(slave_);
+    slave_ = -1;
+  }
+
+  int master_ = -1;
+  int slave_ = -1;
+};
+
+// A batch held up past a second by an input that is a named pipe, fed only
+// 1.2 s after it is opened, shows how far it has come on a terminal; it shows nothing with
+// -q or when standard error is not a terminal.
+TEST_F(Bmp2hexTest, ProgressLineOnATerminalForABatchPastASecond) {
+  const BgrPicture picture = testing_support::PatternPicture(3, 2);
+  const std::string first = Picture("first.bmp", picture, RowOrder::BottomUp).string();
+  const std::string last = Picture("last.bmp", picture, RowOrder::BottomUp).string();
+  const fs::path slow = dir_ / "slow.bmp";
+  const std::vector<std::uint8_t> slowBytes = testing_support::Encode24BitBmp(picture);
+
+  struct Case {
+    const char* what;
+    bool terminal;
+    const char* quiet;
+    bool shown;
+  };
+  const Case cases[] = {
+      {"terminal", true, nullptr, true},
+      {"terminal, -q", true, "-q", false},
+      {"a file", false, nullptr, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ASSERT_EQ(::mkfifo(slow.c_str(), 0600), 0);
+    // The pipe is fed 1.2 s after bmp2hex opens it, however late it starts;
+    // a bmp2hex that never opens it is given up on after 10 s.
+    std::thread feeder([&slow, &slowBytes] {
+      int fd = -1;
+      for (int tries = 0; fd < 0 && tries < 1000; ++tries) {
+        fd = ::open(slow.c_str(), O_WRONLY | O_NONBLOCK);
+        if (fd < 0) std::this_thread::sleep_for(std::chrono::milliseconds(10));
+      }
+      if (fd < 0) return;
+      ::fcntl(fd, F_SETFL, 0);
+      std::this_thread::sleep_for(std::chrono::milliseconds(1200));
+      EXPECT_EQ(::write(fd, slowBytes.data(), slowBytes.size()),
+                static_cast<ssize_t>(slowBytes.size()));
+      ::close(fd);
+    });
+    PseudoTerminal terminal;
+    ASSERT_TRUE(terminal.Open());
+    std::vector<std::string> command{"-j", "1", "-f", "raw", "-d", (dir_ / "out").string()};
+    if (c.quiet != nullptr) command.push_back(c.quiet);
+    command.insert(command.end(), {first, slow.string(), last});
+    const RunResult run = Bmp2hex(command, "/dev/null",
+                                  [&] { return !c.terminal || terminal.TakeAsStandardError(); });
+    feeder.join();
+    EXPECT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.err, "");
+    const std::string shown = terminal.Written();
+    if (c.shown) {
+      // Shown while the pipe holds the batch up; how many later counts show
+      // depends on how soon the rest finish. Cleared away at the end.
+      EXPECT_TRUE(shown.starts_with("\rbmp2hex: 1 of 3 converted\r")) << shown;
+      EXPECT_TRUE(shown.ends_with("\r" + std::string(25, ' ') + "\r")) << shown;
+    } else {
+      EXPECT_EQ(shown, "");
+    }
+    EXPECT_EQ(ReadAll(dir_ / "out" / "slow.bin"), Packed(picture, 3));
+    fs::remove_all(dir_ / "out");
+    fs::remove(slow);
+  }
 }
 
 TEST_F(Bmp2hexTest, AbbreviatedOptionsAndTheVersion) {
