@@ -1,8 +1,10 @@
 #include "bmp/picture_rows.h"
 
+#include <cstring>
 #include <optional>
 
 #include "bmp/file_head.h"
+#include "bmp/image_builder.h"
 
 namespace bmp {
 
@@ -24,6 +26,17 @@ PictureRows::Row PictureRows::Next() {
   const auto& image = std::get<Image>(source_);
   const std::int32_t y = nextRow_++;
   return {image.ScanLine(y), image.HasAlpha() ? image.AlphaLine(y) : nullptr};
+}
+
+void PictureRows::ReadWhole() {
+  auto* rows = std::get_if<StreamedRows>(&source_);
+  if (rows == nullptr) return;
+  Image image = ImageBuilder::Blank(rows->Width(), rows->Height());
+  const auto rowBytes = static_cast<std::size_t>(rows->Width()) * 3;
+  for (std::int32_t y = 0; y < rows->Height(); ++y) {
+    std::memcpy(ImageBuilder::Row(image, y), rows->Next(), rowBytes);
+  }
+  source_ = std::move(image);
 }
 
 const Palette* PictureRows::IndexedPalette() const {

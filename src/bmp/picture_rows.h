@@ -31,6 +31,12 @@ class PictureRows {
   // StreamedRows::Next throws.
   Row Next();
 
+  // Reads a picture read row by row into memory whole, as Decode would have,
+  // so that no read is left to fail once rows are handed out; a picture
+  // decoded whole stays as it is. Only before the first row is taken. Throws
+  // what Next throws.
+  void ReadWhole();
+
   // For a picture of palette indices read row by row: its palette, else
   // nullptr. Such a picture may be read with NextIndices instead of Next.
   const Palette* IndexedPalette() const;

@@ -95,15 +95,21 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
     }
   }
 
-  PackedRows rows(picture, recipe.code, recipe.dithering, recipe.background);
   const CSourceNotes notes{conversion.headerName, conversion.symbol, recipe.code, recipe.dithering,
                            picture.HasAlpha() ? recipe.background : std::nullopt};
   Output output(conversion.destination, OutputSize(recipe.format, notes, size));
   std::optional<Output> previewFile;
+  // A PNG's size is known only once it is compressed.
+  if (!conversion.preview.empty()) previewFile.emplace(conversion.preview, std::nullopt);
+  // A file rewritten in place is cut when its first bytes are written, and
+  // cannot be given back after that; so the picture is read whole first,
+  // where a read that fails (a file cut short meanwhile) leaves it untouched.
+  if (output.RewritesInPlace() || (previewFile && previewFile->RewritesInPlace())) {
+    picture.ReadWhole();
+  }
+  PackedRows rows(picture, recipe.code, recipe.dithering, recipe.background);
   std::optional<PreviewPng> preview;
-  if (!conversion.preview.empty()) {
-    // A PNG's size is known only once it is compressed.
-    previewFile.emplace(conversion.preview, std::nullopt);
+  if (previewFile) {
     preview.emplace(*previewFile, size.width, size.height, recipe.code);
     rows.Watch([&preview](const std::uint8_t* row) { preview->Row(row); });
   }

@@ -25,6 +25,10 @@ class Output {
   void WriteLine(std::string_view line);
   void Commit();
 
+  // True for an existing file written in place, which keeps its content
+  // until the first bytes are written (see core::OutputFile).
+  bool RewritesInPlace() const { return file_ && file_->RewritesInPlace(); }
+
  private:
   std::optional<core::BackgroundWriter> console_;
   std::optional<core::OutputFile> file_;

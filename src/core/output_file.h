@@ -28,7 +28,8 @@ namespace core {
 // Any other existing file (its folder not writable, other hard links, an owner
 // this user cannot give a file) keeps its place and is written in place, once
 // its file system is seen to have room for `size` bytes (when the size is
-// known beforehand); a failure then leaves it cut short. Something other than a regular file (a
+// known beforehand); it is cut when the first bytes are written, and a failure
+// after that leaves it cut short. Something other than a regular file (a
 // device, a pipe) is written directly.
 class OutputFile {
  public:
@@ -41,8 +42,18 @@ class OutputFile {
   OutputFile& operator=(const OutputFile&) = delete;
 
   // Both throw OutputFileError (stage Write).
-  void Write(std::string_view bytes) { writer_.Write(bytes); }
-  void WriteLine(std::string_view line) { writer_.WriteLine(line); }
+  void Write(std::string_view bytes) {
+    target_.CutBeforeWriting();
+    writer_.Write(bytes);
+  }
+  void WriteLine(std::string_view line) {
+    target_.CutBeforeWriting();
+    writer_.WriteLine(line);
+  }
+
+  // True for an existing file written in place (see the class comment): it
+  // keeps its content until the first Write or WriteLine.
+  bool RewritesInPlace() const { return target_.RewritesInPlace(); }
 
   // Writes out the rest and puts the file in place. Throws OutputFileError
   // (stage Write). Without Commit a new file is dropped.

@@ -105,10 +105,18 @@ void OutputTarget::OpenInPlace(const struct stat& existing, std::optional<std::u
                              std::to_string(*size) + " are needed");
     }
   }
+  rewritesInPlace_ = true;
+  cutPending_ = true;
+}
+
+void OutputTarget::CutBeforeWriting() {
+  if (!cutPending_) return;
   if (::ftruncate(fd_.Get(), 0) != 0) FailWriting(name_, ErrnoText(errno));
+  cutPending_ = false;
 }
 
 void OutputTarget::Commit() {
+  CutBeforeWriting();
   if (temporary_) {
     try {
       temporary_->MoveTo(file_);

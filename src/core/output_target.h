@@ -23,6 +23,14 @@ class OutputTarget {
 
   int Descriptor() const { return temporary_ ? temporary_->Descriptor() : fd_.Get(); }
 
+  // True for an existing regular file written in place. It is cut to nothing
+  // only by CutBeforeWriting, so whatever fails before then leaves it whole.
+  bool RewritesInPlace() const { return rewritesInPlace_; }
+  // Cuts a file written in place, the first time it is called; to be called
+  // before any byte goes to Descriptor(). Throws OutputFileError (stage
+  // Write).
+  void CutBeforeWriting();
+
   // Puts a new file in place, or closes the target. Throws OutputFileError
   // (stage Write).
   void Commit();
@@ -37,6 +45,8 @@ class OutputTarget {
   std::filesystem::path file_;  // links followed
   std::optional<TemporaryFile> temporary_;
   UniqueFd fd_;  // when the target itself is written
+  bool rewritesInPlace_ = false;
+  bool cutPending_ = false;
 };
 
 }  // namespace core

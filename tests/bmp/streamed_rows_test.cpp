@@ -116,6 +116,18 @@ TEST(StreamedRows, AFileCutShortWhileItIsReadIsRefused) {
   }
 }
 
+// Once read whole, a picture no longer depends on its file: cutting the file
+// short does not take rows away.
+TEST(ReadBmpRows, APictureReadWholeKeepsItsRowsWhenTheFileIsCutShort) {
+  const ScratchDir scratch;
+  const BgrPicture picture = PatternPicture(1000, 333);
+  WriteFile(scratch / "cut.bmp", Encode24BitBmp(picture));
+  bmp::PictureRows rows = bmp::ReadBmpRows(bmp::PictureInput::Open(scratch / "cut.bmp"));
+  rows.ReadWhole();
+  fs::resize_file(scratch / "cut.bmp", 54 + 3000);
+  EXPECT_TRUE(ReadRows(rows, picture.width, picture.height).pixels == picture.pixels);
+}
+
 TEST(ReadBmpRows, GivesTheRowsDecodeGivesForEveryKindOfPicture) {
   const ScratchDir scratch;
   BmpSpec indexed;

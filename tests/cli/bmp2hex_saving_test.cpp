@@ -1,13 +1,22 @@
 // Runs the built bmp2hex over outputs that must be kept as they were or
 // written with care: its inputs, read-only files, files in folders it may not
-// write, hard and symbolic links, other users' files, and runs cut short by a
-// signal.
+// write, hard and symbolic links, other users' files, runs cut short by a
+// signal and inputs that fail to read midway.
 #include <fcntl.h>
 #include <gtest/gtest.h>
+#include <linux/audit.h>
+#include <linux/filter.h>
+#include <linux/seccomp.h>
+#include <sys/prctl.h>
+#include <sys/syscall.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <cerrno>
+#include <cstddef>
+#include <cstdint>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <utility>
 #include <vector>
@@ -45,6 +54,61 @@ TEST_F(Bmp2hexTest, NeverWritesOverOneOfItsInputs) {
     EXPECT_EQ(run.status, 1);
     EXPECT_NE(run.err.find("is the input " + input.string()), std::string::npos) << run.err;
     EXPECT_EQ(ReadAll(input), bytes);
+  }
+}
+
+// In a child about to become bmp2hex: from now on every read of 64 KiB or more
+// (blocks of picture rows; the loader's reads are smaller) at a file offset
+// below `offset` fails with EIO, as a failing disk would make it fail. False
+// where the system refuses the filter.
+bool FailLargeReadsBelow(std::uint32_t offset) {
+#if defined(__x86_64__)
+  constexpr std::uint32_t kArgs = offsetof(seccomp_data, args);
+  sock_filter program[] = {
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, arch)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, AUDIT_ARCH_X86_64, 0, 8),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, offsetof(seccomp_data, nr)),
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, __NR_pread64, 0, 6),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgs + 2 * 8),  // count, low half
+      BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, 65536, 0, 4),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgs + 3 * 8 + 4),  // offset, high half
+      BPF_JUMP(BPF_JMP | BPF_JEQ | BPF_K, 0, 0, 2),
+      BPF_STMT(BPF_LD | BPF_W | BPF_ABS, kArgs + 3 * 8),  // offset, low half
+      BPF_JUMP(BPF_JMP | BPF_JGE | BPF_K, offset, 0, 1),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ALLOW),
+      BPF_STMT(BPF_RET | BPF_K, SECCOMP_RET_ERRNO | EIO),
+  };
+  const sock_fprog filter{static_cast<unsigned short>(std::size(program)), program};
+  return ::prctl(PR_SET_NO_NEW_PRIVS, 1, 0, 0, 0) == 0 &&
+         ::prctl(PR_SET_SECCOMP, SECCOMP_MODE_FILTER, &filter) == 0;
+#else
+  static_cast<void>(offset);
+  return false;
+#endif
+}
+
+// A picture read row by row whose file fails to read midway, after its
+// first block of rows: the conversion fails with the reason, and an earlier
+// output keeps its content, also when it has to be written in place (here
+// it has a second hard link), which is then cut only once the whole picture
+// is read.
+TEST_F(Bmp2hexTest, AReadFailingMidwayLeavesAnEarlierOutputAsItWas) {
+  // 87 of its 333 rows of 3000 bytes make the first block, read from the
+  // end of the bottom-up file; the next block lies below 700,000.
+  const fs::path input =
+      Picture("p.bmp", testing_support::PatternPicture(1000, 333), RowOrder::BottomUp);
+  for (const bool linked : {false, true}) {
+    SCOPED_TRACE(linked ? "written in place" : "replaced");
+    const fs::path output = dir_ / "out.bin";
+    WriteAll(output, "old content");
+    if (linked) fs::create_hard_link(output, dir_ / "other.bin");
+    const RunResult run = Bmp2hex({"-f", "raw", "-o", output.string(), input.string()}, "/dev/null",
+                                  [] { return FailLargeReadsBelow(700000); });
+    if (run.status == 126) GTEST_SKIP() << "reads cannot be made to fail here";
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find("Input/output error"), std::string::npos) << run.err;
+    EXPECT_EQ(ReadAll(output), "old content");
+    fs::remove(dir_ / "other.bin");
   }
 }
 

@@ -91,6 +91,34 @@ TEST_F(OutputFileTest, WithoutCommitTheOldFileStaysAndNothingIsLeftBehind) {
   EXPECT_EQ(dir_.Entries(), std::vector<std::string>{"out.txt"});
 }
 
+// A file with a second hard link is written in place; it keeps its content
+// until the first bytes are written, so a caller whose input fails before
+// then loses nothing. Once written, it holds the new content alone.
+TEST_F(OutputFileTest, AFileWrittenInPlaceIsCutOnlyWhenTheFirstBytesAreWritten) {
+  const fs::path target = dir_ / "out.txt";
+  std::ofstream(target) << "old content\r\n";
+  fs::create_hard_link(target, dir_ / "other.txt");
+  {
+    core::OutputFile file(target, 100);
+    EXPECT_TRUE(file.RewritesInPlace());
+  }
+  EXPECT_EQ(ReadAll(target), "old content\r\n");
+  {
+    core::OutputFile file(target, 100);
+    file.Write("new");
+    file.Commit();
+  }
+  EXPECT_EQ(ReadAll(dir_ / "other.txt"), "new");
+  {
+    core::OutputFile file(target, 0);
+    file.Commit();
+  }
+  EXPECT_EQ(ReadAll(target), "");
+
+  core::OutputFile replaced(dir_ / "new.txt", std::nullopt);
+  EXPECT_FALSE(replaced.RewritesInPlace());
+}
+
 TEST_F(OutputFileTest, CreateFailureNamesTheStageAndPath) {
   const fs::path target = dir_ / "no such folder" / "out.txt";
   try {
