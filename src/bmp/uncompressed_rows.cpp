@@ -9,6 +9,7 @@
 #include "bmp/image_builder.h"
 #include "bmp/linear_light.h"
 #include "bmp/pixel_store.h"
+#include "core/indexed_packer.h"
 
 namespace bmp {
 namespace {
@@ -30,20 +31,12 @@ RowConverter EachPixel(std::int32_t width, PixelAt pixelAt) {
   };
 }
 
-// The palette index of pixel x of a stored row of kBits-bit indices.
-template <unsigned kBits>
-std::uint8_t IndexAt(const std::uint8_t* in, std::uint32_t x) {
-  constexpr unsigned kPerByte = 8 / kBits;
-  constexpr unsigned kMask = (1u << kBits) - 1;
-  // The leftmost pixel sits in the most significant bits of its byte.
-  const unsigned shift = 8 - kBits - (x % kPerByte) * kBits;
-  return static_cast<std::uint8_t>((in[x / kPerByte] >> shift) & kMask);
-}
-
-template <unsigned kBits>
+template <int kBits>
 RowConverter IndexedConverter(std::int32_t width, const Palette& palette) {
+  constexpr std::uint32_t kPerByte = 8 / kBits;
   return EachPixel(width, [palette](const std::uint8_t* in, std::uint32_t x) {
-    return palette[IndexAt<kBits>(in, x)];
+    return palette[static_cast<std::uint8_t>(
+        core::IndexInByte(in[x / kPerByte], kBits, static_cast<int>(x % kPerByte)))];
   });
 }
 

@@ -1,6 +1,5 @@
 #include "core/indexed_packer.h"
 
-#include <algorithm>
 #include <cstring>
 #include <stdexcept>
 
@@ -9,9 +8,11 @@
 namespace core {
 namespace {
 
-// The index of pixel `i` of a stored byte of indices of `bits` bits.
-unsigned IndexInByte(unsigned byte, int bits, int i) {
-  return (byte >> (8 - bits * (i + 1))) & ((1u << bits) - 1);
+int CheckedIndexBits(int bits) {
+  if (bits != 1 && bits != 2 && bits != 4 && bits != 8) {
+    throw std::invalid_argument("palette indices have 1, 2, 4 or 8 bits");
+  }
+  return bits;
 }
 
 template <int kPerKey, int kKeyBytes>
@@ -36,10 +37,7 @@ void LookUp(const std::uint8_t* stored, std::int32_t width, const std::uint8_t* 
 
 IndexedRowPacker::IndexedRowPacker(const std::array<Bgr24, 256>& palette, std::uint8_t code,
                                    int bits)
-    : bits_(bits), perKey_(bits == 8 ? 2 : 8 / std::max(bits, 1)) {
-  if (bits != 1 && bits != 2 && bits != 4 && bits != 8) {
-    throw std::invalid_argument("palette indices have 1, 2, 4 or 8 bits");
-  }
+    : bits_(CheckedIndexBits(bits)), perKey_(bits_ == 8 ? 2 : 8 / bits_) {
   for (std::size_t index = 0; index < single_.size(); ++index) {
     const Bgr24& colour = palette[index];
     single_[index] = PackPixel(code, colour.blue, colour.green, colour.red);

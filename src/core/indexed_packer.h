@@ -8,9 +8,15 @@
 
 namespace core {
 
-// Packs rows of palette indices into one layout, the indices as BMP files
-// store them: 1, 2, 4 or 8 bits each, the leftmost pixel in the most
-// significant bits of its byte. Each palette colour is packed once with
+// The palette index of pixel `i` (0 is leftmost) of a stored byte of indices
+// of `bits` bits each (1, 2, 4 or 8), as BMP rows store them: the leftmost
+// pixel in the most significant bits.
+constexpr unsigned IndexInByte(unsigned byte, int bits, int i) {
+  return (byte >> (8 - bits * (i + 1))) & ((1u << bits) - 1);
+}
+
+// Packs rows of palette indices into one layout, the indices stored as
+// IndexInByte reads them. Each palette colour is packed once with
 // PackPixel; a row is then looked up in a table of what every stored byte
 // packs to (for 8-bit indices, every pair of bytes), so that a big palette
 // picture costs one lookup per byte read instead of unpacking, looking up and
