@@ -422,6 +422,8 @@ TEST_F(Bmp2hexTest, ProgressLineOnATerminalForABatchPastASecond) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    PseudoTerminal terminal;
+    if (!terminal.Open()) GTEST_SKIP() << "no pseudo-terminal can be opened here";
     ASSERT_EQ(::mkfifo(slow.c_str(), 0600), 0);
     // The pipe is fed 1.2 s after bmp2hex opens it, however late it starts;
     // a bmp2hex that never opens it is given up on after 10 s.
@@ -438,8 +440,6 @@ TEST_F(Bmp2hexTest, ProgressLineOnATerminalForABatchPastASecond) {
                 static_cast<ssize_t>(slowBytes.size()));
       ::close(fd);
     });
-    PseudoTerminal terminal;
-    ASSERT_TRUE(terminal.Open());
     std::vector<std::string> command{"-j", "1", "-f", "raw", "-d", (dir_ / "out").string()};
     if (c.quiet != nullptr) command.push_back(c.quiet);
     command.insert(command.end(), {first, slow.string(), last});
