@@ -17,9 +17,10 @@ namespace {
 // in the most significant bits of its byte.
 std::vector<std::uint8_t> StoreIndices(const std::vector<std::uint8_t>& indices, int bits) {
   std::vector<std::uint8_t> stored((indices.size() * static_cast<std::size_t>(bits) + 7) / 8);
+  const auto size = static_cast<std::size_t>(bits);
   for (std::size_t x = 0; x < indices.size(); ++x) {
-    const std::size_t bit = x * static_cast<std::size_t>(bits);
-    stored[bit / 8] |= static_cast<std::uint8_t>(indices[x] << (8 - bits - bit % 8));
+    const std::size_t bit = x * size;
+    stored[bit / 8] |= static_cast<std::uint8_t>(indices[x] << (8 - size - bit % 8));
   }
   return stored;
 }
