@@ -9,7 +9,7 @@ of random pixels. Run it with Debian's python3 (python3-pil, python3-numpy).
            against cp of that output
   batch    20 pictures of 1024 x 1024 into a folder, with -j 1 and -j 2
 
-usage: bench/cli_formats_bench.py [--bmp2hex build/bin/bmp2hex] [--runs 9] [--only formats png batch]
+usage: bench/cli_formats_bench.py [--bmp2hex build/bin/bmp2hex] [--runs 9] [--only formats png kinds batch]
 """
 import argparse
 import os

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -156,7 +157,7 @@ TEST(ReadBmpRows, GivesTheRowsDecodeGivesForEveryKindOfPicture) {
 // the palette they come with. A file Decode refuses is refused row by row.
 TEST(ReadBmpRows, EveryUncompressedTestFileGivesWhatDecodeGives) {
   const fs::path data(BMPCONV_TESTDATA_DIR);
-  int indexed = 0;
+  std::set<int> indexBits;
   for (const fs::path& folder : {data / "writers" / "fixtures", data / "bmpsuite" / "g",
                                  data / "bmpsuite" / "q", data / "bmpsuite" / "b"}) {
     for (const auto& entry : fs::directory_iterator(folder)) {
@@ -186,9 +187,9 @@ TEST(ReadBmpRows, EveryUncompressedTestFileGivesWhatDecodeGives) {
       bmp::PictureRows indices = bmp::ReadBmpRows(bmp::PictureInput::Open(entry.path()));
       const bmp::Palette* palette = indices.IndexedPalette();
       if (palette == nullptr) continue;
-      ++indexed;
-      BgrPicture looked{image.Width(), image.Height(), {}};
       const int bits = indices.IndexBits();
+      indexBits.insert(bits);
+      BgrPicture looked{image.Width(), image.Height(), {}};
       for (std::int32_t y = 0; y < image.Height(); ++y) {
         const std::uint8_t* row = indices.NextIndices();
         for (std::int32_t x = 0; x < image.Width(); ++x) {
@@ -202,8 +203,8 @@ TEST(ReadBmpRows, EveryUncompressedTestFileGivesWhatDecodeGives) {
       EXPECT_TRUE(SamePixels(image, looked));
     }
   }
-  // Palette pictures of every depth are among them.
-  EXPECT_GE(indexed, 20);
+  // Palette pictures of every depth were read by their indices.
+  EXPECT_EQ(indexBits, (std::set<int>{1, 2, 4, 8}));
 }
 
 // What the headers promise is checked before a row is read.
