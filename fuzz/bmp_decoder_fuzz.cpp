@@ -12,7 +12,6 @@
 #include <sys/mman.h>
 #include <unistd.h>
 
-#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <cstdlib>
@@ -68,12 +67,7 @@ void CompareRows(bmp::PictureRows& rows, const bmp::Image& image) {
   const auto width = static_cast<std::size_t>(image.Width());
   std::optional<core::IndexedRowPacker> packer;
   if (const bmp::Palette* palette = rows.IndexedPalette()) {
-    std::array<core::Bgr24, 256> colours;
-    for (std::size_t index = 0; index < colours.size(); ++index) {
-      const auto [blue, green, red] = palette->Colour(static_cast<std::uint8_t>(index));
-      colours[index] = {blue, green, red};
-    }
-    packer.emplace(colours, 3, rows.IndexBits());
+    packer.emplace(palette->Colours(), 3, rows.IndexBits());
   }
   std::vector<std::uint8_t> packed(width);
   for (std::int32_t y = 0; y < image.Height(); ++y) {

@@ -5,6 +5,7 @@
 #include <span>
 
 #include "bmp/bmp_header.h"
+#include "core/shown_colour.h"
 
 namespace bmp {
 
@@ -16,11 +17,15 @@ class Palette {
   static Palette Read(std::span<const std::uint8_t> file, const PaletteLayout& layout);
 
   std::uint32_t operator[](std::uint8_t index) const { return entries_[index]; }
-  // The colour of `index` as blue, green, red.
-  std::array<std::uint8_t, 3> Colour(std::uint8_t index) const {
-    const std::uint32_t word = entries_[index];
-    return {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
-            static_cast<std::uint8_t>(word >> 16)};
+  // The colour of every index, for packing palette pictures by index.
+  std::array<core::Bgr24, 256> Colours() const {
+    std::array<core::Bgr24, 256> colours;
+    for (std::size_t index = 0; index < colours.size(); ++index) {
+      const std::uint32_t word = entries_[index];
+      colours[index] = {static_cast<std::uint8_t>(word), static_cast<std::uint8_t>(word >> 8),
+                        static_cast<std::uint8_t>(word >> 16)};
+    }
+    return colours;
   }
 
  private:

@@ -1,7 +1,6 @@
 #include "cli/packed_rows.h"
 
 #include <algorithm>
-#include <array>
 
 #include "core/composite.h"
 
@@ -16,14 +15,8 @@ PackedRows::PackedRows(bmp::PictureRows& picture, std::uint8_t code, Dithering d
   if (background_) composited_.resize(row_.size() * 3);
   if (dithering == Dithering::FloydSteinberg) dither_.emplace(code, picture.Width());
   const bmp::Palette* palette = picture.IndexedPalette();
-  if (palette != nullptr && !dither_) {
-    std::array<core::Bgr24, 256> colours;
-    for (std::size_t index = 0; index < colours.size(); ++index) {
-      const auto [blue, green, red] = palette->Colour(static_cast<std::uint8_t>(index));
-      colours[index] = {blue, green, red};
-    }
-    indexed_.emplace(colours, code, picture.IndexBits());
-  }
+  if (palette != nullptr && !dither_)
+    indexed_.emplace(palette->Colours(), code, picture.IndexBits());
 }
 
 const std::uint8_t* PackedRows::Next() {

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
@@ -189,6 +190,7 @@ TEST(ReadBmpRows, EveryUncompressedTestFileGivesWhatDecodeGives) {
       if (palette == nullptr) continue;
       const int bits = indices.IndexBits();
       indexBits.insert(bits);
+      const std::array<core::Bgr24, 256> colours = palette->Colours();
       BgrPicture looked{image.Width(), image.Height(), {}};
       for (std::int32_t y = 0; y < image.Height(); ++y) {
         const std::uint8_t* row = indices.NextIndices();
@@ -196,8 +198,8 @@ TEST(ReadBmpRows, EveryUncompressedTestFileGivesWhatDecodeGives) {
           const int bit = x * bits;  // from the most significant bit of the row's first byte
           const auto index =
               static_cast<std::uint8_t>((row[bit / 8] >> (8 - bits - bit % 8)) & ((1 << bits) - 1));
-          const auto [blue, green, red] = palette->Colour(index);
-          looked.pixels.push_back({blue, green, red});
+          const core::Bgr24& colour = colours[index];
+          looked.pixels.push_back({colour.blue, colour.green, colour.red});
         }
       }
       EXPECT_TRUE(SamePixels(image, looked));
