@@ -15,6 +15,7 @@
 #include <vector>
 
 #include "bmp/image_builder.h"
+#include "bmp/input_kinds.h"
 #include "bmp/picture_size.h"
 #include "bmp/png_jpeg.h"
 
@@ -146,12 +147,8 @@ void CmykToBgr(const std::uint8_t* in, std::uint8_t* out, std::uint32_t width, b
 
 }  // namespace
 
-bool LooksLikeJpeg(std::span<const std::uint8_t> start) {
-  return start.size() >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
-}
-
 Image DecodeJpeg(std::span<const std::uint8_t> file, const DecodeLimits& limits) {
-  if (!LooksLikeJpeg(file)) {
+  if (!IsOfKind(file, "JPEG")) {
     throw DecodeError(Kind::Malformed,
                       "this is not a JPEG file: its start-of-image mark is missing");
   }

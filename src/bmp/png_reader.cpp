@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bmp/image_builder.h"
+#include "bmp/input_kinds.h"
 #include "bmp/picture_size.h"
 #include "bmp/png_jpeg.h"
 
@@ -18,8 +19,6 @@ namespace bmp {
 namespace {
 
 using Kind = DecodeError::Kind;
-
-constexpr std::uint8_t kPngSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1A, '\n'};
 
 // What the callbacks share with the guarded functions.
 struct PngSession {
@@ -102,13 +101,8 @@ bool GuardedReadRows(png_structp png, png_bytepp rows) {
 
 }  // namespace
 
-bool LooksLikePng(std::span<const std::uint8_t> start) {
-  return start.size() >= sizeof kPngSignature &&
-         std::memcmp(start.data(), kPngSignature, sizeof kPngSignature) == 0;
-}
-
 Image DecodePng(std::span<const std::uint8_t> file, const DecodeLimits& limits, Alpha alpha) {
-  if (!LooksLikePng(file)) {
+  if (!IsOfKind(file, "PNG")) {
     throw DecodeError(Kind::Malformed, "this is not a PNG file: its signature is missing");
   }
   SpanSource source(file);

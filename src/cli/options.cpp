@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "bmp/input_kinds.h"
 #include "cli/c_symbol.h"
 #include "core/ascii.h"
 #include "core/bgr_layout.h"
@@ -459,10 +460,12 @@ std::string HelpText() {
   return R"(Usage: bmp2hex [OPTION]... INPUT
        bmp2hex [OPTION]... -d DIR INPUT...
 
-Turns pictures (BMP, PNG or JPEG, told apart by their content) into the bytes
+Turns pictures ()" +
+         bmp::KindNames() +
+         R"(, told apart by their content) into the bytes
 a small display takes: every pixel packed into a pixel format that keeps the
 top bits of each channel, written as a listing, a C source or raw bytes.
-INPUT - is standard input; a pipe is read to its end.
+INPUT - is standard input (from where it stands); a pipe is read to its end.
 
 Output:
 )" + OptionsHelp(OptionGroup::Output) +

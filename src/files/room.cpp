@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <mutex>
 #include <string>
 
 #include "files/output_error.h"
@@ -47,16 +48,24 @@ void ReserveRoom(int fd, const std::filesystem::path& name, std::uint64_t size,
   if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
     FailWriting(name, ErrnoText(EFBIG));
   }
-  int result = 0;
-  do {
-    result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
-  } while (result != 0 && errno == EINTR);
-  if (result == 0) return;
-  if (errno == EOPNOTSUPP || errno == ENOSYS) {
+  // The outputs of a run set their room aside one at a time: two
+  // allocations at once on a nearly full file system (tmpfs) can each take
+  // part of the room and then both fail, where one after the other the first
+  // would have succeeded.
+  static std::mutex reserving;
+  int error = 0;
+  {
+    const std::lock_guard<std::mutex> one(reserving);
+    do {
+      error = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0 ? 0 : errno;
+    } while (error == EINTR);
+  }
+  if (error == 0) return;
+  if (error == EOPNOTSUPP || error == ENOSYS) {
     CheckFreeRoom(fd, name, size, existing);
     return;
   }
-  FailWriting(name, "no room can be set aside for its " + Bytes(size) + ": " + ErrnoText(errno));
+  FailWriting(name, "no room can be set aside for its " + Bytes(size) + ": " + ErrnoText(error));
 }
 
 }  // namespace files

@@ -110,6 +110,40 @@ TEST_F(Bmp2hexTest, StandardInputPipesAndProcessSubstitution) {
       << run.out;
 }
 
+// A shell that has read part of a file before bmp2hex starts leaves
+// standard input at that offset: the picture there is converted, whether
+// standard input is the file itself or a pipe, and whatever its kind.
+TEST_F(Bmp2hexTest, StandardInputIsReadFromWhereItStands) {
+  const fs::path first = Picture("first.bmp", testing_support::PatternPicture(4, 2),
+                                 testing_support::RowOrder::BottomUp);
+  const fs::path second = Picture("second.bmp", testing_support::PatternPicture(3, 5),
+                                  testing_support::RowOrder::TopDown);
+  const fs::path png = kPictures / "rgb8.png";
+  const std::string bmp2hex = Quoted(BMP2HEX_PATH);
+  for (const fs::path& picture : {second, png}) {
+    SCOPED_TRACE(picture.string());
+    const std::string expected = Bmp2hex({"-f", "raw", picture.string()}).out;
+    ASSERT_FALSE(expected.empty());
+    const fs::path two = dir_ / "two.bin";
+    WriteAll(two, ReadAll(first) + ReadAll(picture));
+    const std::string skip = std::to_string(fs::file_size(first));
+    // On a file dd reads exactly one block; from a pipe it reads a byte at a
+    // time so as not to take more than it skips.
+    const std::string commands[] = {
+        "{ dd bs=" + skip + " count=1 of=/dev/null status=none; " + bmp2hex + " -f raw -; } < " +
+            Quoted(two.string()),
+        "cat " + Quoted(two.string()) + " | { dd bs=1 count=" + skip +
+            " of=/dev/null status=none; " + bmp2hex + " -f raw -; }",
+    };
+    for (const std::string& command : commands) {
+      SCOPED_TRACE(command);
+      const RunResult run = Run("bash", {"-c", command});
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out, expected);
+    }
+  }
+}
+
 TEST_F(Bmp2hexTest, BackgroundTakesThePlaceOfTransparency) {
   const std::string png = (kPictures / "rgba.png").string();
   // Pixels: red opaque; (40, 200, 120) at alpha 128; blue at alpha 0.

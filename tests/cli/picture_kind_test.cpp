@@ -10,23 +10,6 @@ namespace {
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-TEST(PictureKind, KnownByTheirFirstBytesAlone) {
-  using cli::PictureKind;
-  const std::pair<std::string, PictureKind> cases[] = {
-      {"BM", PictureKind::Bmp},
-      {"BMxxxx", PictureKind::Bmp},
-      {std::string("\x89PNG\r\n\x1A\n\0\0", 10), PictureKind::Png},
-      {"\xFF\xD8\xFF\xE0", PictureKind::Jpeg},
-      {"\x89PNG\r\n", PictureKind::Other},
-      {"\xFF\xD8", PictureKind::Other},
-      {"B", PictureKind::Other},
-      {"", PictureKind::Other},
-  };
-  for (const auto& [start, kind] : cases) {
-    EXPECT_EQ(cli::PictureKindOf(Bytes(start)), kind) << start;
-  }
-}
-
 TEST(PictureKind, RefusalsNameTheFormatWhereTheyCan) {
   std::string emf(44, '\0');
   emf.replace(40, 4, " EMF");

@@ -1,0 +1,36 @@
+#include "bmp/input_kinds.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace bmp_test {
+namespace {
+
+std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
+
+TEST(InputKinds, KnownByTheirFirstBytesAlone) {
+  const std::pair<std::string, std::string_view> cases[] = {
+      {"BM", "BMP"},
+      {"BMxxxx", "BMP"},
+      {std::string("\x89PNG\r\n\x1A\n\0\0", 10), "PNG"},
+      {"\xFF\xD8\xFF\xE0", "JPEG"},
+      {"\x89PNG\r\n", ""},
+      {"\xFF\xD8", ""},
+      {"B", ""},
+      {"", ""},
+  };
+  for (const auto& [start, name] : cases) {
+    const bmp::InputKind* kind = bmp::KindOf(Bytes(start));
+    EXPECT_EQ(kind != nullptr ? kind->name : "", name) << start;
+  }
+}
+
+TEST(InputKinds, NamedInTheirOrderForASentence) {
+  EXPECT_EQ(bmp::KindNames(), "BMP, PNG and JPEG");
+}
+
+}  // namespace
+}  // namespace bmp_test
