@@ -48,8 +48,8 @@ build_only=${BMPCONV_SETUP_BUILD_ONLY:-no}
 # is built with, the tools that make and check the Debian package, setfacl
 # and getfacl for the files whose access control lists a save keeps, and a
 # colour font, whose glyphs hostile metafiles ask for in huge sizes.
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libpng-dev libjpeg62-turbo-dev fonts-liberation2
-  fonts-symbola fonts-opensymbol)
+packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libpng-dev libjpeg62-turbo-dev libgif-dev
+  fonts-liberation2 fonts-symbola fonts-opensymbol)
 case "$mode" in
   run) [ "$virtual_display" = no ] || packages+=(xvfb xauth) ;;
   test)

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "bmp/gif_reader.h"
 #include "bmp/png_jpeg.h"
 
 namespace bmp {
@@ -31,6 +32,8 @@ constexpr InputKind kKinds[] = {
     {"BMP", {{{0, "BM"sv}}}, DecodeBmpSource, ReadBmpRows},
     {"PNG", {{{0, "\x89PNG\r\n\x1A\n"sv}}}, DecodePngSource, nullptr},
     {"JPEG", {{{0, "\xFF\xD8\xFF"sv}}}, DecodeJpegSource, nullptr},
+    // GIF87a and GIF89a.
+    {"GIF", {{{0, "GIF8"sv}, {5, "a"sv}}}, DecodeGif, nullptr},
 };
 
 }  // namespace

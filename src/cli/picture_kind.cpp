@@ -18,8 +18,6 @@ struct Known {
 using namespace std::string_view_literals;
 
 constexpr Known kOthers[] = {
-    {{0, "GIF87a"sv}, "a GIF file"},
-    {{0, "GIF89a"sv}, "a GIF file"},
     {{0, "II*\0"sv}, "a TIFF file"},
     {{0, "MM\0*"sv}, "a TIFF file"},
     {{8, "WEBP"sv}, "a WebP file"},

@@ -17,6 +17,10 @@ TEST(InputKinds, KnownByTheirFirstBytesAlone) {
       {"BMxxxx", "BMP"},
       {std::string("\x89PNG\r\n\x1A\n\0\0", 10), "PNG"},
       {"\xFF\xD8\xFF\xE0", "JPEG"},
+      {"GIF87a", "GIF"},
+      {"GIF89a\x01\0", "GIF"},
+      {"GIF8", ""},
+      {"GIF90a", ""},
       {"\x89PNG\r\n", ""},
       {"\xFF\xD8", ""},
       {"B", ""},
@@ -29,7 +33,7 @@ TEST(InputKinds, KnownByTheirFirstBytesAlone) {
 }
 
 TEST(InputKinds, NamedInTheirOrderForASentence) {
-  EXPECT_EQ(bmp::KindNames(), "BMP, PNG and JPEG");
+  EXPECT_EQ(bmp::KindNames(), "BMP, PNG, JPEG and GIF");
 }
 
 }  // namespace
