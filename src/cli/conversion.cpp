@@ -29,11 +29,25 @@ std::string AbsoluteName(const std::string& input) {
 
 fs::path WithExtension(fs::path path, std::string_view extension) { return path += extension; }
 
+std::vector<bmp::PictureRows> OnlyFrame(std::vector<bmp::PictureRows> frames, std::size_t frame) {
+  if (frame >= frames.size()) {
+    throw std::runtime_error("--frame " + std::to_string(frame) + " is past its frames: it has " +
+                             std::to_string(frames.size()) +
+                             (frames.size() == 1
+                                  ? " frame, number 0"
+                                  : " frames, 0 to " + std::to_string(frames.size() - 1)));
+  }
+  std::vector<bmp::PictureRows> one;
+  one.push_back(std::move(frames[frame]));
+  return one;
+}
+
 }  // namespace
 
 Recipe RecipeOf(const Options& options) {
   return {options.pixels, options.format,
-          options.dither ? Dithering::FloydSteinberg : Dithering::Off, options.background};
+          options.dither ? Dithering::FloydSteinberg : Dithering::Off, options.background,
+          options.frame};
 }
 
 std::vector<Conversion> PlanConversions(const Options& options) {
@@ -72,8 +86,10 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // conversion before Commit, which leaves a replaced file as it was.
   const bool keepsAlpha =
       recipe.background || core::BitsOf(*recipe.pixels.format, core::Channel::Alpha) > 0;
-  bmp::PictureRows picture =
+  std::vector<bmp::PictureRows> frames =
       ReadPicture(conversion.input.string(), keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop);
+  if (recipe.frame) frames = OnlyFrame(std::move(frames), *recipe.frame);
+  const bmp::PictureRows& picture = frames.front();
   const PictureSize size{picture.Width(), picture.Height()};
   if (size.width <= 0 || size.height <= 0) {
     if (!recipe.format->refusesEmpty.empty()) {
@@ -85,8 +101,12 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
     }
   }
 
-  const OutputNotes notes{conversion.headerName, conversion.symbol, recipe.pixels, recipe.dithering,
-                          picture.HasAlpha() ? recipe.background : std::nullopt};
+  const OutputNotes notes{conversion.headerName,
+                          conversion.symbol,
+                          recipe.pixels,
+                          recipe.dithering,
+                          picture.HasAlpha() ? recipe.background : std::nullopt,
+                          frames.size()};
   const core::PackedShape shape = core::PackedShape::Of(recipe.pixels, size.width, size.height);
   Output output(conversion.destination, recipe.format->size(notes, shape));
   std::optional<Output> previewFile;
@@ -96,12 +116,16 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // cannot be given back after that; so the picture is read whole first,
   // where a read that fails (a file cut short meanwhile) leaves it untouched.
   if (output.RewritesInPlace() || (previewFile && previewFile->RewritesInPlace())) {
-    picture.ReadWhole();
+    for (bmp::PictureRows& frame : frames) frame.ReadWhole();
   }
-  PackedRows rows(picture, recipe.pixels, recipe.dithering, recipe.background);
+  PackedRows rows(frames, recipe.pixels, recipe.dithering, recipe.background);
   std::optional<PreviewPng> preview;
   if (previewFile) {
-    preview.emplace(*previewFile, size.width, size.height, recipe.pixels);
+    // The frames of an animation one under another.
+    preview.emplace(
+        *previewFile, size.width,
+        static_cast<std::int32_t>(size.height * static_cast<std::int64_t>(frames.size())),
+        recipe.pixels);
     rows.Watch([&preview](const std::uint8_t* row) { preview->Row(row); });
   }
   recipe.format->write(rows, notes, output);

@@ -31,6 +31,7 @@ struct Recipe {
   const OutputFormat* format = nullptr;
   Dithering dithering = Dithering::Off;
   std::optional<core::Bgr24> background;  // what transparency is laid over; none drops it
+  std::optional<std::size_t> frame;       // the one frame to convert; none converts all
 };
 
 Recipe RecipeOf(const Options& options);
@@ -50,7 +51,8 @@ struct PictureSize {
   std::int32_t height = 0;
 };
 
-// Decodes the input and writes its output (and preview). A file is replaced
+// Decodes the input and writes its output (and preview): every frame of an
+// animation, or the one frame the recipe picks. A file is replaced
 // only by complete output, and nothing is written for an input that fails.
 // Throws std::exception with a reason fit to follow "bmp2hex: PATH: ".
 PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe);

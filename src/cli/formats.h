@@ -19,6 +19,7 @@ struct OutputNotes {
   core::PixelEncoding pixels;
   Dithering dithering = Dithering::Off;
   std::optional<core::Bgr24> background;  // what transparency was laid over, if anything was
+  std::size_t frames = 1;                 // of an animation; 1 for a still picture
 };
 
 // The writers of the output formats, and the number of bytes each writes for
@@ -26,18 +27,22 @@ struct OutputNotes {
 
 // The listing: the window's four header lines (the third naming the pixel
 // encoding) over one "0xNN, " line per packed row, every line ending in CR
-// LF.
+// LF. An animation gives one such block a frame, an empty line between
+// blocks, the first line of each naming its frame ("NAME, frame 0 of 5").
 void WriteListing(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t ListingSize(const OutputNotes& notes, const core::PackedShape& shape);
 
 // A C/C++ source: a comment naming the picture and how its pixels are
 // stored, an include guard, #include <stdint.h>, SYMBOL_WIDTH, SYMBOL_HEIGHT
 // and SYMBOL_BYTES_PER_ROW, and const uint8_t symbol[] with one row of
-// "0xNN, " cells a line; LF line ends. The picture must not be empty.
+// "0xNN, " cells a line; LF line ends. An animation gives SYMBOL_FRAMES too
+// and const uint8_t symbol[SYMBOL_FRAMES][...], a braced block a frame. The
+// picture must not be empty.
 void WriteCSource(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t CSourceSize(const OutputNotes& notes, const core::PackedShape& shape);
 
-// The packed bytes alone, top row first.
+// The packed bytes alone, top row first, the frames of an animation one
+// after another.
 void WriteRaw(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t RawSize(const OutputNotes& notes, const core::PackedShape& shape);
 

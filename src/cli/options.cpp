@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <string_view>
 
+#include "bmp/gif_reader.h"
 #include "bmp/input_kinds.h"
 #include "cli/c_symbol.h"
 #include "core/ascii.h"
@@ -99,6 +100,16 @@ void ApplyJobs(ParseState& state, const std::string* value) {
   state.options.jobs = jobs;
 }
 
+void ApplyFrame(ParseState& state, const std::string* value) {
+  std::size_t frame = 0;
+  const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), frame);
+  if (error != std::errc() || end != value->data() + value->size() || frame >= bmp::kMaxGifFrames) {
+    throw UsageError("--frame takes a frame's number from 0 (the first) to " +
+                     std::to_string(bmp::kMaxGifFrames - 1) + ", not '" + *value + "'");
+  }
+  state.options.frame = frame;
+}
+
 void ApplyBackground(ParseState& state, const std::string* value) {
   const std::string_view digits =
       value->starts_with('#') ? std::string_view(*value).substr(1) : std::string_view(*value);
@@ -152,6 +163,10 @@ constexpr OptionSpec kOptions[] = {
      "extension>.preview.png, or with -d to\n"
      "DIR/<name without extension>.preview.png",
      ApplyPreview},
+    {"frame", '\0', Takes::Value, "N", OptionGroup::Output,
+     "convert only frame N of an animation (0 the first),\n"
+     "as a still picture; without it every frame is written",
+     ApplyFrame},
     {"layout", 'l', Takes::Value, "L", OptionGroup::Pixels,
      "the pixel format, listed below: one of the window's\n"
      "layouts {layouts} or another",
@@ -460,11 +475,11 @@ std::string HelpText() {
   return R"(Usage: bmp2hex [OPTION]... INPUT
        bmp2hex [OPTION]... -d DIR INPUT...
 
-Turns pictures ()" +
-         bmp::KindNames() +
-         R"(, told apart by their content) into the bytes
-a small display takes: every pixel packed into a pixel format that keeps the
-top bits of each channel, written as a listing, a C source or raw bytes.
+Turns pictures into the bytes a small display takes: every pixel packed into a
+pixel format that keeps the top bits of each channel, written as a listing, a C
+source or raw bytes. Pictures read, told apart by their content:
+)" + bmp::KindNames() +
+         R"( (every frame of an animation).
 INPUT - is standard input (from where it stands); a pipe is read to its end.
 
 Output:

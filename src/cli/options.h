@@ -34,6 +34,7 @@ struct Options {
   std::optional<std::string> symbol;       // --symbol NAME names the C array
   bool preview = false;                    // --preview[=FILE]
   std::optional<std::string> previewFile;  // the FILE of --preview=FILE
+  std::optional<std::size_t> frame;        // --frame N: only frame N (0 the first)
   bool dither = false;
   std::optional<core::Bgr24> background;  // --background RRGGBB
   unsigned jobs = 0;                      // -j N; 0 is one per core

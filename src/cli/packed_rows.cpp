@@ -7,26 +7,33 @@
 
 namespace cli {
 
-PackedRows::PackedRows(bmp::PictureRows& picture, const core::PixelEncoding& encoding,
+PackedRows::PackedRows(std::span<bmp::PictureRows> frames, const core::PixelEncoding& encoding,
                        Dithering dithering, std::optional<core::Bgr24> background)
-    : picture_(picture),
+    : frames_(frames),
       encoding_(encoding),
-      shape_(core::PackedShape::Of(encoding, picture.Width(), picture.Height())),
-      background_(picture.HasAlpha() ? background : std::nullopt),
-      keepsAlpha_(picture.HasAlpha() && !background &&
+      shape_(core::PackedShape::Of(encoding, frames.front().Width(), frames.front().Height())),
+      background_(frames.front().HasAlpha() ? background : std::nullopt),
+      keepsAlpha_(frames.front().HasAlpha() && !background &&
                   core::BitsOf(*encoding.format, core::Channel::Alpha) > 0),
       row_(shape_.bytesPerRow) {
-  if (background_) composited_.resize(static_cast<std::size_t>(std::max(picture.Width(), 0)) * 3);
-  if (dithering == Dithering::FloydSteinberg) dither_.emplace(encoding, picture.Width());
-  const bmp::Palette* palette = picture.IndexedPalette();
+  if (background_) composited_.resize(static_cast<std::size_t>(std::max(shape_.width, 0)) * 3);
+  if (dithering == Dithering::FloydSteinberg) dither_.emplace(encoding, shape_.width);
+  const bmp::Palette* palette = frames.front().IndexedPalette();
   if (palette != nullptr && !dither_) {
-    indexed_.emplace(palette->Colours(), encoding, picture.IndexBits());
+    indexed_.emplace(palette->Colours(), encoding, frames.front().IndexBits());
   }
 }
 
 const std::uint8_t* PackedRows::Next() {
+  if (rowInFrame_ == shape_.rows) {
+    // Each frame is dithered as a picture of its own.
+    ++frame_;
+    rowInFrame_ = 0;
+    if (dither_) dither_.emplace(encoding_, shape_.width);
+  }
+  ++rowInFrame_;
   if (indexed_) {
-    indexed_->PackRow(picture_.NextIndices(), shape_.width, row_.data());
+    indexed_->PackRow(frames_[frame_].NextIndices(), shape_.width, row_.data());
   } else {
     PackColours();
   }
@@ -35,7 +42,7 @@ const std::uint8_t* PackedRows::Next() {
 }
 
 void PackedRows::PackColours() {
-  const bmp::PictureRows::Row picture = picture_.Next();
+  const bmp::PictureRows::Row picture = frames_[frame_].Next();
   const std::uint8_t* pixels = picture.colours;
   if (background_) {
     core::CompositeRow(pixels, picture.alpha, shape_.width, *background_, composited_.data());

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "bmp/picture_rows.h"
@@ -20,30 +21,38 @@ enum class Dithering { Off, FloydSteinberg };
 
 // A picture's rows packed into one pixel encoding, handed out top row first,
 // one at a time: only one packed row is held at once. Writers take the rows
-// as Shape() gives them (so many rows of so many bytes), not as pixels.
+// as Shape() gives them (so many rows of so many bytes), not as pixels. The
+// frames of an animation follow one another, each packed as a picture of
+// its own.
 class PackedRows {
  public:
   // Pixels with opacity are laid over `background` first, when it is given
   // and the picture carries opacity; without it, a format with an alpha
-  // channel takes the picture's opacity.
-  PackedRows(bmp::PictureRows& picture, const core::PixelEncoding& encoding, Dithering dithering,
-             std::optional<core::Bgr24> background);
+  // channel takes the picture's opacity. `frames` (at least one, all of
+  // one size and kind) stay the caller's.
+  PackedRows(std::span<bmp::PictureRows> frames, const core::PixelEncoding& encoding,
+             Dithering dithering, std::optional<core::Bgr24> background);
 
   const core::PixelEncoding& Encoding() const { return encoding_; }
+  // The shape of one frame.
   const core::PackedShape& Shape() const { return shape_; }
+  std::size_t Frames() const { return frames_.size(); }
 
   // Called with every row as it is packed, before Next returns it.
   void Watch(std::function<void(const std::uint8_t*)> watcher) { watcher_ = std::move(watcher); }
 
-  // The next row down, Shape().bytesPerRow bytes, valid until the next call.
-  // Called at most Shape().rows times.
+  // The next row down, Shape().bytesPerRow bytes, valid until the next call;
+  // after the last row of a frame, the first of the next. Called at most
+  // Frames() * Shape().rows times.
   const std::uint8_t* Next();
 
  private:
   // Packs the next row's colours into row_.
   void PackColours();
 
-  bmp::PictureRows& picture_;
+  std::span<bmp::PictureRows> frames_;
+  std::size_t frame_ = 0;        // the frame being packed
+  std::int32_t rowInFrame_ = 0;  // the rows of it handed out
   core::PixelEncoding encoding_;
   core::PackedShape shape_;
   std::optional<core::FloydSteinberg> dither_;

@@ -57,22 +57,30 @@ void CheckReadable(int descriptor, bool standardInput) {
 // The picture of `input`, whose first bytes `head` holds: a regular file of
 // a kind read where its rows lie is read so, anything else decoded from a
 // source that gives `head` again and then the rest of the input.
-bmp::PictureRows Read(bmp::PictureInput input, std::vector<std::uint8_t> head, bmp::Alpha alpha) {
+std::vector<bmp::PictureRows> Read(bmp::PictureInput input, std::vector<std::uint8_t> head,
+                                   bmp::Alpha alpha) {
+  std::vector<bmp::PictureRows> frames;
   // An empty input is the picture of no pixels, as the window takes it.
-  if (head.empty()) return bmp::PictureRows(bmp::Image{});
+  if (head.empty()) {
+    frames.emplace_back(bmp::Image{});
+    return frames;
+  }
   const bmp::InputKind* kind = bmp::KindOf(head);
   if (kind == nullptr) Refuse(RefusalOf(head));
   if (input.FileSize() >= 0 && kind->readFile != nullptr) {
-    return kind->readFile(std::move(input), bmp::DecodeLimits{}, alpha);
+    frames.push_back(kind->readFile(std::move(input), bmp::DecodeLimits{}, alpha));
+    return frames;
   }
   bmp::PictureInputSource source(input, std::move(head));
-  bmp::Frames frames = kind->decode(source, bmp::DecodeLimits{}, alpha);
-  return bmp::PictureRows(std::move(frames.front()));
+  for (bmp::Image& frame : kind->decode(source, bmp::DecodeLimits{}, alpha)) {
+    frames.emplace_back(std::move(frame));
+  }
+  return frames;
 }
 
 }  // namespace
 
-bmp::PictureRows ReadPicture(const std::string& input, bmp::Alpha alpha) {
+std::vector<bmp::PictureRows> ReadPicture(const std::string& input, bmp::Alpha alpha) {
   const bool standardInput = input == kStandardInput;
   Descriptor opened(standardInput ? -1 : ::open(input.c_str(), O_RDONLY | O_CLOEXEC));
   if (!standardInput && opened.get() < 0) {

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/picture_rows.h"
@@ -21,7 +22,8 @@ inline constexpr std::string_view kStandardInput = "-";
 // only as far as the picture goes. Folders, devices and
 // a terminal on standard input are refused, and so are other formats, named
 // where they can be. Throws std::exception with a reason fit to follow
-// "bmp2hex: INPUT: ".
-bmp::PictureRows ReadPicture(const std::string& input, bmp::Alpha alpha);
+// "bmp2hex: INPUT: ". Gives the picture's frames, first shown first: one
+// for a still picture, every frame of an animation.
+std::vector<bmp::PictureRows> ReadPicture(const std::string& input, bmp::Alpha alpha);
 
 }  // namespace cli

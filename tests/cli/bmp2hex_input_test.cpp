@@ -173,10 +173,11 @@ TEST_F(Bmp2hexTest, InputsThatAreNotPictureFilesFailWithAReasonAndNoOutput) {
   const std::string jpeg = ReadAll(kPictures / "baseline.jpg");
   WriteAll(dir_ / "cut.jpg", jpeg.substr(0, jpeg.size() / 2));
   fs::create_directory(dir_ / "folder");
+  WriteAll(dir_ / "scan.tif", std::string("II*\0\x08\0\0\0", 8));
 
   const fs::path out = dir_ / "out.h";
   const std::pair<std::string, std::string> cases[] = {
-      {(kPictures / "logo.gif").string(), "this is a GIF file; bmp2hex reads BMP, PNG and JPEG"},
+      {(dir_ / "scan.tif").string(), "this is a TIFF file; bmp2hex reads BMP, PNG, JPEG and GIF"},
       {(dir_ / "cut.png").string(), ""},
       {(dir_ / "cut.jpg").string(), ""},
       {"/dev/zero", "it is a character device, not a picture file"},
@@ -190,7 +191,8 @@ TEST_F(Bmp2hexTest, InputsThatAreNotPictureFilesFailWithAReasonAndNoOutput) {
     ASSERT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
     EXPECT_GT(run.err.size(), prefix.size() + 5) << run.err;
     EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
-    EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"cut.jpg", "cut.png", "folder"}));
+    EXPECT_EQ(dir_.Entries(),
+              (std::vector<std::string>{"cut.jpg", "cut.png", "folder", "scan.tif"}));
   }
 
   // A terminal on standard input.

@@ -5,7 +5,9 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
+#include <vector>
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/picture_rows.h"
@@ -20,12 +22,13 @@ namespace fs = std::filesystem;
 
 class OutputSize : public ::testing::Test {
  protected:
-  // What `format` writes for `image`, through a file.
+  // What `format` writes for notes.frames frames of `image`, through a file.
   std::uintmax_t Written(const bmp::Image& image, const cli::OutputFormat& format,
                          const cli::OutputNotes& notes) const {
     const fs::path path = dir_ / "out";
-    bmp::PictureRows picture(image);
-    cli::PackedRows rows(picture, notes.pixels, notes.dithering, std::nullopt);
+    std::vector<bmp::PictureRows> frames;
+    for (std::size_t i = 0; i < notes.frames; ++i) frames.emplace_back(image);
+    cli::PackedRows rows(frames, notes.pixels, notes.dithering, std::nullopt);
     cli::Output output(path, std::nullopt);
     format.write(rows, notes, output);
     output.Commit();
@@ -38,18 +41,24 @@ class OutputSize : public ::testing::Test {
 TEST_F(OutputSize, EveryFormatWritesTheSizeItAnnouncesForEveryPixelEncoding) {
   for (const core::PixelFormat& pixels : core::kPixelFormats) {
     for (const core::ByteOrder order : {core::ByteOrder::Big, core::ByteOrder::Little}) {
-      const cli::OutputNotes notes{"/p/\xE9t\xE9 */.bmp",
-                                   "logo",
-                                   {&pixels, order},
-                                   cli::Dithering::FloydSteinberg,
-                                   core::Bgr24{1, 2, 3}};
-      for (const auto& [width, height] : {std::pair(1, 1), std::pair(3, 2), std::pair(17, 5)}) {
+      cli::OutputNotes notes{"/p/\xE9t\xE9 */.bmp",
+                             "logo",
+                             {&pixels, order},
+                             cli::Dithering::FloydSteinberg,
+                             core::Bgr24{1, 2, 3}};
+      // A still picture, and animations of two frames and of eleven (whose
+      // frame numbers differ in length).
+      for (const auto& [width, height, frames] :
+           {std::tuple(1, 1, 1), std::tuple(3, 2, 1), std::tuple(17, 5, 1), std::tuple(3, 2, 2),
+            std::tuple(1, 1, 11)}) {
+        notes.frames = static_cast<std::size_t>(frames);
         const bmp::Image image = bmp::Decode(testing_support::Encode24BitBmp(
             testing_support::PatternPicture(width, height), testing_support::RowOrder::BottomUp));
         const core::PackedShape shape = core::PackedShape::Of(notes.pixels, width, height);
         for (const cli::OutputFormat& format : cli::kOutputFormats) {
           SCOPED_TRACE(core::EncodingName(notes.pixels) + " " + std::to_string(width) + " x " +
-                       std::to_string(height) + " " + std::string(format.name));
+                       std::to_string(height) + " x " + std::to_string(frames) + " " +
+                       std::string(format.name));
           EXPECT_EQ(Written(image, format, notes), format.size(notes, shape));
         }
       }

@@ -20,7 +20,8 @@ TEST(PictureKind, RefusalsNameTheFormatWhereTheyCan) {
       {emf, "this is an enhanced metafile (EMF)"},
       {"P6\n3 2\n255\n", "this is a Netpbm file"},
       {"hello, world\n", "this is a text file"},
-      {"\x01\x02\x03", "this is not a picture of a kind bmp2hex knows; it reads BMP, PNG, JPEG and GIF"},
+      {"\x01\x02\x03",
+       "this is not a picture of a kind bmp2hex knows; it reads BMP, PNG, JPEG and GIF"},
   };
   for (const auto& [start, reason] : cases) {
     EXPECT_EQ(cli::RefusalOf(Bytes(start)).rfind(reason, 0), 0u)
