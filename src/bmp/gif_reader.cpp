@@ -151,7 +151,8 @@ std::size_t CountFrames(std::span<const std::uint8_t> file, const DecodeLimits& 
   }
   CheckPictureSize(static_cast<std::uint64_t>(screen.width),
                    static_cast<std::uint64_t>(screen.height), limits);
-  const auto screenPixels = static_cast<std::uint64_t>(screen.width) * screen.height;
+  const auto screenPixels =
+      static_cast<std::uint64_t>(screen.width) * static_cast<std::uint64_t>(screen.height);
   std::size_t frames = 0;
   std::uint64_t covered = 0;
   for (;;) {
@@ -164,8 +165,8 @@ std::size_t CountFrames(std::span<const std::uint8_t> file, const DecodeLimits& 
                                                 std::to_string(kMaxGifFrames) +
                                                 " frames, more than this program accepts");
         }
-        const std::uint64_t area =
-            static_cast<std::uint64_t>(pass->Image.Width) * pass->Image.Height;
+        const std::uint64_t area = static_cast<std::uint64_t>(pass->Image.Width) *
+                                   static_cast<std::uint64_t>(pass->Image.Height);
         covered += area;
         if (frames * screenPixels > limits.maxPixels || covered > limits.maxPixels) {
           throw DecodeError(Kind::TooLarge, "the GIF file's frames hold more than the " +

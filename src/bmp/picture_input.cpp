@@ -19,7 +19,8 @@
 namespace bmp {
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{64} << 10;
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+constexpr int kPipeBytes = 1 << 20;  // the most an unprivileged process may ask for
 
 [[noreturn]] void FailSystem(const std::string& name) {
   throw FileReadError("cannot read " + name + ": " + std::generic_category().message(errno));
@@ -42,6 +43,14 @@ struct Window {
     const std::uint64_t from = std::max(position, start + bytes.size());
     const std::uint64_t to = std::min(position + chunk.size(), end);
     if (from >= to) return;
+    // Grown by doubling into memory offered for huge pages: a picture of
+    // many megabytes arriving through a pipe costs few copies and faults.
+    const std::size_t needed = bytes.size() + static_cast<std::size_t>(to - from);
+    if (needed > bytes.capacity()) {
+      core::ReserveLargeBuffer(bytes,
+                               static_cast<std::size_t>(std::min<std::uint64_t>(
+                                   length, std::max<std::uint64_t>(needed, 2 * bytes.capacity()))));
+    }
     const auto first = chunk.begin() + static_cast<std::ptrdiff_t>(from - position);
     bytes.insert(bytes.end(), first, first + static_cast<std::ptrdiff_t>(to - from));
   }
@@ -140,6 +149,11 @@ PictureInput::PictureInput(int descriptor, bool owned, std::string name)
   if (::fstat(descriptor_, &status) != 0) FailSystem(name_);
   if (S_ISDIR(status.st_mode))
     throw FileReadError("cannot read " + name_ + ": it is a folder, not a file");
+  if (S_ISFIFO(status.st_mode)) {
+    // A larger pipe lets the writer run ahead, so that reader and writer
+    // take turns less often. Only a wish: the system may keep its size.
+    ::fcntl(descriptor_, F_SETPIPE_SZ, kPipeBytes);
+  }
   if (!S_ISREG(status.st_mode)) return;
   // A file handed over open may have been read from already (a shell's
   // "{ head -c N >/dev/null; bmp2hex -; } < file"): its picture starts
