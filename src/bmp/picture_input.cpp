@@ -155,11 +155,13 @@ PictureInput::PictureInput(int descriptor, bool owned, std::string name)
     ::fcntl(descriptor_, F_SETPIPE_SZ, kPipeBytes);
   }
   if (!S_ISREG(status.st_mode)) return;
-  // A file handed over open may have been read from already (a shell's
-  // "{ head -c N >/dev/null; bmp2hex -; } < file"): its picture starts
-  // where the reading stopped.
-  const off_t offset = ::lseek(descriptor_, 0, SEEK_CUR);
-  start_ = offset > 0 ? static_cast<std::uint64_t>(offset) : 0;
+  // A file lent open (standard input) may have been read from already (a
+  // shell's "{ dd bs=N count=1 of=/dev/null; bmp2hex -; } < file"): its
+  // picture starts where the reading stopped.
+  if (!owned_) {
+    const off_t offset = ::lseek(descriptor_, 0, SEEK_CUR);
+    start_ = offset > 0 ? static_cast<std::uint64_t>(offset) : 0;
+  }
   size_ = std::max<std::int64_t>(0, status.st_size - static_cast<std::int64_t>(start_));
 }
 

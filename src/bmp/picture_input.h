@@ -15,7 +15,7 @@ namespace bmp {
 // Where a picture is read from: a file opened by name, or a descriptor that
 // is already open (standard input, a pipe). A regular file is read only
 // where its picture lies; anything else is read from start to end, since it
-// cannot seek. A regular file already open is read from its current
+// cannot seek. A regular file lent open (Borrow) is read from its current
 // offset, which is where its picture is taken to start. Failures of the system to open or read
 // throw FileReadError (file_bytes.h), naming the input.
 class PictureInput {
@@ -23,11 +23,11 @@ class PictureInput {
   // Throws FileReadError when the file cannot be opened or is a folder.
   // "/dev/stdin" and the like work too, as the stream they are.
   static PictureInput Open(const std::filesystem::path& path);
-  // Reads `descriptor`, which stays open and the caller's; `name` names it
-  // in messages ("standard input").
+  // Reads `descriptor`, which stays open and the caller's, from its current
+  // offset on; `name` names it in messages ("standard input").
   static PictureInput Borrow(int descriptor, std::string name);
-  // Reads `descriptor`, opened by the caller in whatever way it needs, and
-  // closes it when done, or at once when this throws.
+  // Reads `descriptor`, opened by the caller in whatever way it needs, from
+  // its start, and closes it when done, or at once when this throws.
   static PictureInput Adopt(int descriptor, std::string name);
 
   PictureInput(PictureInput&& other) noexcept;
