@@ -10,33 +10,12 @@
 
 #include "bmp/image_builder.h"
 #include "bmp/picture_size.h"
+#include "bmp/source_bytes.h"
 
 namespace bmp {
 namespace {
 
 using Kind = DecodeError::Kind;
-
-constexpr std::size_t kChunk = std::size_t{64} << 10;
-
-// The whole input: giflib's frames are gone through twice, once to check
-// what they claim and once to decode them.
-std::vector<std::uint8_t> ReadAll(ByteSource& source, const DecodeLimits& limits) {
-  const std::uint64_t cap = MaxInputBytes(limits);
-  std::vector<std::uint8_t> bytes;
-  std::vector<std::uint8_t> chunk(kChunk);
-  for (;;) {
-    const std::size_t got = source.Read(chunk.data(), chunk.size());
-    if (got == 0) break;
-    if (got > cap - bytes.size()) {
-      throw DecodeError(Kind::TooLarge, "the GIF file goes on past " + std::to_string(cap) +
-                                            " bytes, more than any picture this program "
-                                            "accepts can use");
-    }
-    bytes.insert(bytes.end(), chunk.begin(), chunk.begin() + static_cast<std::ptrdiff_t>(got));
-  }
-  source.RethrowFailure();
-  return bytes;
-}
 
 // The bytes giflib has still to read.
 struct Unread {
@@ -314,7 +293,9 @@ constexpr GraphicsControlBlock kNoControl{DISPOSAL_UNSPECIFIED, false, 0, NO_TRA
 }  // namespace
 
 Frames DecodeGif(ByteSource& source, const DecodeLimits& limits, Alpha alpha) {
-  const std::vector<std::uint8_t> file = ReadAll(source, limits);
+  // The whole input: giflib's frames are gone through twice, once to check
+  // what they claim and once to decode them.
+  const std::vector<std::uint8_t> file = ReadToEnd(source, limits);
   Screen screen;
   const std::size_t count = CountFrames(file, limits, screen);
 

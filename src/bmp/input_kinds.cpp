@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "bmp/gif_reader.h"
+#include "bmp/netpbm_reader.h"
 #include "bmp/png_jpeg.h"
 
 namespace bmp {
@@ -34,11 +35,21 @@ constexpr InputKind kKinds[] = {
     {"JPEG", {{{0, "\xFF\xD8\xFF"sv}}}, DecodeJpegSource, nullptr},
     // GIF87a and GIF89a.
     {"GIF", {{{0, "GIF8"sv}, {5, "a"sv}}}, DecodeGif, nullptr},
+    // PBM, PGM, PPM (plain and raw) and PAM: P1 to P7, then white space.
+    {"Netpbm",
+     {{{0, "P"sv}, {1, "1234567"sv, true}, {2, " \t\r\n"sv, true}}},
+     DecodeNetpbm,
+     nullptr},
 };
 
 }  // namespace
 
 bool Matches(std::span<const std::uint8_t> start, const Signature& signature) {
+  if (signature.anyOf) {
+    return start.size() > signature.offset &&
+           signature.bytes.find(static_cast<char>(start[signature.offset])) !=
+               std::string_view::npos;
+  }
   return start.size() >= signature.offset + signature.bytes.size() &&
          std::equal(signature.bytes.begin(), signature.bytes.end(),
                     start.begin() + static_cast<std::ptrdiff_t>(signature.offset),

@@ -19,10 +19,13 @@ namespace bmp {
 // frame of an animation as a viewer shows it. All have the same size.
 using Frames = std::vector<Image>;
 
-// Bytes at a fixed place near the start of every file of a kind.
+// Bytes at a fixed place near the start of every file of a kind: all of
+// `bytes` from `offset` on, or with `anyOf` one byte at `offset` that is any
+// of `bytes`.
 struct Signature {
   std::size_t offset = 0;
   std::string_view bytes;
+  bool anyOf = false;
 };
 
 // Whether `start`, the first bytes of an input, holds `signature`.
@@ -32,8 +35,8 @@ bool Matches(std::span<const std::uint8_t> start, const Signature& signature);
 // a row there, its decoder and its test cases.
 struct InputKind {
   std::string_view name;  // as messages and --help name it: "GIF"
-  // Every part present must match; the second is empty where one is enough.
-  std::array<Signature, 2> signature;
+  // Every part must match; parts left empty match anything.
+  std::array<Signature, 3> signature;
   // Decodes the input that `source` gives from its start. Throws
   // DecodeError, or what the source's RethrowFailure throws.
   Frames (*decode)(ByteSource& source, const DecodeLimits& limits, Alpha alpha) = nullptr;

@@ -45,12 +45,6 @@ constexpr Known kOthers[] = {
      "a program (ELF)"},
 };
 
-// Netpbm files start with P and a digit from 1 to 7, then white space.
-bool IsNetpbm(std::span<const std::uint8_t> start) {
-  return start.size() >= 3 && start[0] == 'P' && start[1] >= '1' && start[1] <= '7' &&
-         (start[2] == ' ' || start[2] == '\n' || start[2] == '\r' || start[2] == '\t');
-}
-
 bool IsText(std::span<const std::uint8_t> start) {
   return !start.empty() && std::ranges::all_of(start, [](std::uint8_t c) {
     return c == '\n' || c == '\r' || c == '\t' || (c >= 0x20 && c != 0x7F);
@@ -66,7 +60,6 @@ std::string RefusalOf(std::span<const std::uint8_t> start) {
       return "this is " + std::string(what) + "; " + whatIsRead;
     }
   }
-  if (IsNetpbm(start)) return "this is a Netpbm file; " + whatIsRead;
   if (IsText(start)) return "this is a text file; " + whatIsRead;
   return "this is not a picture of a kind bmp2hex knows; it reads " + bmp::KindNames();
 }

@@ -21,6 +21,11 @@ TEST(InputKinds, KnownByTheirFirstBytesAlone) {
       {"GIF89a\x01\0", "GIF"},
       {"GIF8", ""},
       {"GIF90a", ""},
+      {"P6\n3 2\n255\n", "Netpbm"},
+      {"P1 ", "Netpbm"},
+      {"P7\n", "Netpbm"},
+      {"P8\n", ""},
+      {"P1x", ""},
       {"\x89PNG\r\n", ""},
       {"\xFF\xD8", ""},
       {"B", ""},
@@ -33,7 +38,7 @@ TEST(InputKinds, KnownByTheirFirstBytesAlone) {
 }
 
 TEST(InputKinds, NamedInTheirOrderForASentence) {
-  EXPECT_EQ(bmp::KindNames(), "BMP, PNG, JPEG and GIF");
+  EXPECT_EQ(bmp::KindNames(), "BMP, PNG, JPEG, GIF and Netpbm");
 }
 
 }  // namespace

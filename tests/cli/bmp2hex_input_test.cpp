@@ -177,7 +177,8 @@ TEST_F(Bmp2hexTest, InputsThatAreNotPictureFilesFailWithAReasonAndNoOutput) {
 
   const fs::path out = dir_ / "out.h";
   const std::pair<std::string, std::string> cases[] = {
-      {(dir_ / "scan.tif").string(), "this is a TIFF file; bmp2hex reads BMP, PNG, JPEG and GIF"},
+      {(dir_ / "scan.tif").string(),
+       "this is a TIFF file; bmp2hex reads BMP, PNG, JPEG, GIF and Netpbm"},
       {(dir_ / "cut.png").string(), ""},
       {(dir_ / "cut.jpg").string(), ""},
       {"/dev/zero", "it is a character device, not a picture file"},

@@ -14,14 +14,14 @@ TEST(PictureKind, RefusalsNameTheFormatWhereTheyCan) {
   std::string emf(44, '\0');
   emf.replace(40, 4, " EMF");
   const std::pair<std::string, std::string> cases[] = {
-      {std::string("II*\0", 4), "this is a TIFF file; bmp2hex reads BMP, PNG, JPEG and GIF"},
+      {std::string("II*\0", 4),
+       "this is a TIFF file; bmp2hex reads BMP, PNG, JPEG, GIF and Netpbm"},
       {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "this is a WebP file"},
       {std::string("\0\0\1\0\1\0", 6), "this is a Windows icon file"},
       {emf, "this is an enhanced metafile (EMF)"},
-      {"P6\n3 2\n255\n", "this is a Netpbm file"},
       {"hello, world\n", "this is a text file"},
       {"\x01\x02\x03",
-       "this is not a picture of a kind bmp2hex knows; it reads BMP, PNG, JPEG and GIF"},
+       "this is not a picture of a kind bmp2hex knows; it reads BMP, PNG, JPEG, GIF and Netpbm"},
   };
   for (const auto& [start, reason] : cases) {
     EXPECT_EQ(cli::RefusalOf(Bytes(start)).rfind(reason, 0), 0u)
