@@ -49,7 +49,7 @@ build_only=${BMPCONV_SETUP_BUILD_ONLY:-no}
 # and getfacl for the files whose access control lists a save keeps, and a
 # colour font, whose glyphs hostile metafiles ask for in huge sizes.
 packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libpng-dev libjpeg62-turbo-dev libgif-dev
-  fonts-liberation2 fonts-symbola fonts-opensymbol)
+  libwebp-dev pkg-config fonts-liberation2 fonts-symbola fonts-opensymbol)
 case "$mode" in
   run) [ "$virtual_display" = no ] || packages+=(xvfb xauth) ;;
   test)

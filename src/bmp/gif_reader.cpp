@@ -139,9 +139,9 @@ std::size_t CountFrames(std::span<const std::uint8_t> file, const DecodeLimits& 
       case IMAGE_DESC_RECORD_TYPE: {
         pass.ReadImageDescription();
         ++frames;
-        if (frames > kMaxGifFrames) {
+        if (frames > kMaxFrames) {
           throw DecodeError(Kind::TooLarge, "the GIF file has more than " +
-                                                std::to_string(kMaxGifFrames) +
+                                                std::to_string(kMaxFrames) +
                                                 " frames, more than this program accepts");
         }
         const std::uint64_t area = static_cast<std::uint64_t>(pass->Image.Width) *

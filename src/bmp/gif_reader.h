@@ -8,10 +8,6 @@
 
 namespace bmp {
 
-// The most frames a GIF file may hold: each frame costs the decoding
-// library a record of its own and the outputs a block, whatever its size.
-inline constexpr std::size_t kMaxGifFrames = std::size_t{1} << 16;
-
 // Decodes a GIF file (87a or 89a) read from `source`: every frame composed
 // on the logical screen as a viewer shows it, each frame drawn at its offset
 // and cut at the screen's edges, its transparent colour leaving what lies
@@ -21,7 +17,7 @@ inline constexpr std::size_t kMaxGifFrames = std::size_t{1} << 16;
 // frame is transparent; without it transparent pixels are black.
 //
 // Refused as TooLarge before anything of that size is allocated or decoded:
-// a screen of more pixels than `limits` allow, more than kMaxGifFrames
+// a screen of more pixels than `limits` allow, more than kMaxFrames
 // frames, frames x screen pixels past the limit, or frames that together
 // cover more pixels than it. Throws DecodeError (Truncated where the data
 // ends inside a frame) and what the source's RethrowFailure throws.

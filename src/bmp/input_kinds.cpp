@@ -5,6 +5,7 @@
 #include "bmp/gif_reader.h"
 #include "bmp/netpbm_reader.h"
 #include "bmp/png_jpeg.h"
+#include "bmp/webp_reader.h"
 
 namespace bmp {
 namespace {
@@ -40,6 +41,7 @@ constexpr InputKind kKinds[] = {
      {{{0, "P"sv}, {1, "1234567"sv, true}, {2, " \t\r\n"sv, true}}},
      DecodeNetpbm,
      nullptr},
+    {"WebP", {{{0, "RIFF"sv}, {8, "WEBP"sv}}}, DecodeWebp, nullptr},
 };
 
 }  // namespace

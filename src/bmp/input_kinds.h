@@ -19,6 +19,10 @@ namespace bmp {
 // frame of an animation as a viewer shows it. All have the same size.
 using Frames = std::vector<Image>;
 
+// The most frames an animation may hold: each frame costs the decoding
+// library a record of its own and the outputs a block, whatever its size.
+inline constexpr std::size_t kMaxFrames = std::size_t{1} << 16;
+
 // Bytes at a fixed place near the start of every file of a kind: all of
 // `bytes` from `offset` on, or with `anyOf` one byte at `offset` that is any
 // of `bytes`.

@@ -7,7 +7,6 @@
 #include <filesystem>
 #include <string_view>
 
-#include "bmp/gif_reader.h"
 #include "bmp/input_kinds.h"
 #include "cli/c_symbol.h"
 #include "core/ascii.h"
@@ -103,9 +102,9 @@ void ApplyJobs(ParseState& state, const std::string* value) {
 void ApplyFrame(ParseState& state, const std::string* value) {
   std::size_t frame = 0;
   const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), frame);
-  if (error != std::errc() || end != value->data() + value->size() || frame >= bmp::kMaxGifFrames) {
+  if (error != std::errc() || end != value->data() + value->size() || frame >= bmp::kMaxFrames) {
     throw UsageError("--frame takes a frame's number from 0 (the first) to " +
-                     std::to_string(bmp::kMaxGifFrames - 1) + ", not '" + *value + "'");
+                     std::to_string(bmp::kMaxFrames - 1) + ", not '" + *value + "'");
   }
   state.options.frame = frame;
 }

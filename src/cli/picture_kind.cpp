@@ -20,7 +20,6 @@ using namespace std::string_view_literals;
 constexpr Known kOthers[] = {
     {{0, "II*\0"sv}, "a TIFF file"},
     {{0, "MM\0*"sv}, "a TIFF file"},
-    {{8, "WEBP"sv}, "a WebP file"},
     {{4, "ftypavif"sv}, "an AVIF file"},
     {{4, "ftypheic"sv}, "a HEIF file"},
     {{4, "ftypmif1"sv}, "a HEIF file"},

@@ -26,6 +26,8 @@ TEST(InputKinds, KnownByTheirFirstBytesAlone) {
       {"P7\n", "Netpbm"},
       {"P8\n", ""},
       {"P1x", ""},
+      {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "WebP"},
+      {std::string("RIFF\x10\0\0\0AVI LIST", 16), ""},
       {"\x89PNG\r\n", ""},
       {"\xFF\xD8", ""},
       {"B", ""},
@@ -38,7 +40,7 @@ TEST(InputKinds, KnownByTheirFirstBytesAlone) {
 }
 
 TEST(InputKinds, NamedInTheirOrderForASentence) {
-  EXPECT_EQ(bmp::KindNames(), "BMP, PNG, JPEG, GIF and Netpbm");
+  EXPECT_EQ(bmp::KindNames(), "BMP, PNG, JPEG, GIF, Netpbm and WebP");
 }
 
 }  // namespace

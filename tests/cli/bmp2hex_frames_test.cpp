@@ -65,6 +65,20 @@ TEST_F(Bmp2hexTest, RawGivesEveryFrameAsImageMagickComposesIt) {
   }
 }
 
+TEST_F(Bmp2hexTest, AWebpAnimationGivesItsSourceFrames) {
+  const fs::path webp = fs::path(BMPCONV_TESTDATA_DIR) / "webp";
+  std::string expected;
+  for (int frame = 0; frame < 3; ++frame) {
+    expected +=
+        Bmp2hex(With({"-f", "raw"},
+                     With(kExact, {(webp / ("anim-" + std::to_string(frame) + ".png")).string()})))
+            .out;
+  }
+  const RunResult run = Bmp2hex(With({"-f", "raw"}, With(kExact, {(webp / "anim.webp").string()})));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, expected);
+}
+
 TEST_F(Bmp2hexTest, CGivesAnArrayOfFramesThatCompilesToTheRawBytes) {
   const fs::path header = dir_ / "anim.h";
   ASSERT_EQ(Bmp2hex({"-f", "c", "-l", "rgb565", "--symbol", "anim", "-o", header.string(),

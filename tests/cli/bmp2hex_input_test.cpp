@@ -64,6 +64,25 @@ TEST_F(Bmp2hexTest, PngAndJpegGiveWhatPillowDecodesWhateverTheirName) {
             PackRgb(ReadAll(kPictures / "baseline.jpg.rgb"), 3));
 }
 
+// Netpbm files by name and through a pipe, against netpbm's own reading
+// of each as a PNG.
+TEST_F(Bmp2hexTest, NetpbmFilesGiveWhatNetpbmReads) {
+  const fs::path netpbm = fs::path(BMPCONV_TESTDATA_DIR) / "netpbm";
+  for (const char* name : {"rgb.ppm", "plain.pgm", "bits.pbm", "rgba.pam"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = netpbm / name;
+    const std::string expected =
+        Bmp2hex({"-f", "raw", "-l", "rgb565", (netpbm / (std::string(name) + ".png")).string()})
+            .out;
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(Bmp2hex({"-f", "raw", "-l", "rgb565", file.string()}).out, expected);
+    EXPECT_EQ(Run("bash", {"-c", "cat " + Quoted(file.string()) + " | " + Quoted(BMP2HEX_PATH) +
+                                     " -f raw -l rgb565 -"})
+                  .out,
+              expected);
+  }
+}
+
 TEST_F(Bmp2hexTest, StandardInputPipesAndProcessSubstitution) {
   const testing_support::BgrPicture picture = testing_support::PatternPicture(5, 3);
   const fs::path bmp = Picture("p.bmp", picture, testing_support::RowOrder::BottomUp);
@@ -178,7 +197,7 @@ TEST_F(Bmp2hexTest, InputsThatAreNotPictureFilesFailWithAReasonAndNoOutput) {
   const fs::path out = dir_ / "out.h";
   const std::pair<std::string, std::string> cases[] = {
       {(dir_ / "scan.tif").string(),
-       "this is a TIFF file; bmp2hex reads BMP, PNG, JPEG, GIF and Netpbm"},
+       "this is a TIFF file; bmp2hex reads BMP, PNG, JPEG, GIF, Netpbm and WebP"},
       {(dir_ / "cut.png").string(), ""},
       {(dir_ / "cut.jpg").string(), ""},
       {"/dev/zero", "it is a character device, not a picture file"},

@@ -15,13 +15,14 @@ TEST(PictureKind, RefusalsNameTheFormatWhereTheyCan) {
   emf.replace(40, 4, " EMF");
   const std::pair<std::string, std::string> cases[] = {
       {std::string("II*\0", 4),
-       "this is a TIFF file; bmp2hex reads BMP, PNG, JPEG, GIF and Netpbm"},
-      {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "this is a WebP file"},
+       "this is a TIFF file; bmp2hex reads BMP, PNG, JPEG, GIF, Netpbm and WebP"},
+      {std::string("RIFF\x10\0\0\0AVI LIST", 16), "this is not a picture of a kind"},
       {std::string("\0\0\1\0\1\0", 6), "this is a Windows icon file"},
       {emf, "this is an enhanced metafile (EMF)"},
       {"hello, world\n", "this is a text file"},
       {"\x01\x02\x03",
-       "this is not a picture of a kind bmp2hex knows; it reads BMP, PNG, JPEG, GIF and Netpbm"},
+       "this is not a picture of a kind bmp2hex knows; it reads BMP, PNG, JPEG, GIF, Netpbm and "
+       "WebP"},
   };
   for (const auto& [start, reason] : cases) {
     EXPECT_EQ(cli::RefusalOf(Bytes(start)).rfind(reason, 0), 0u)
