@@ -83,7 +83,8 @@ TEST(DecodeNetpbm, RefusesDamagedAndHostileHeadersWithAReason) {
       RLIMIT_AS, testing_support::AddressSpaceBytes() + (std::uint64_t{64} << 20));
   for (const auto& [text, refusal] : cases) {
     SCOPED_TRACE(text);
-    EXPECT_TRUE(Refuses([&] { return DecodeBytes(Bytes(text)); }, refusal.first, refusal.second));
+    const std::vector<std::uint8_t> bytes = Bytes(text);
+    EXPECT_TRUE(Refuses([&bytes] { return DecodeBytes(bytes); }, refusal.first, refusal.second));
   }
 }
 

@@ -91,7 +91,7 @@ TEST(DecodeWebp, RefusesDamagedAndHostileFiles) {
   // height less one, three bytes each, in its VP8X chunk.
   const auto withCanvas = [&anim](std::uint32_t side) {
     std::vector<std::uint8_t> bytes = anim;
-    for (int i = 0; i < 3; ++i) {
+    for (std::size_t i = 0; i < 3; ++i) {
       bytes[24 + i] = bytes[27 + i] = static_cast<std::uint8_t>((side - 1) >> (8 * i));
     }
     return bytes;
