@@ -2,7 +2,7 @@
 """Times how bmp2hex takes in its input: a 4096 x 4096 BMP of random pixels
 (24 bits, and 8 bits with a palette) read by name, as standard input that is
 the file itself, and through a pipe (cat FILE | bmp2hex -), all with -f raw
-into a file; and how soon it refuses GIF bombs (a huge logical screen, and
+into a file, beside what the pipe alone costs (cat FILE | cat >/dev/null); and how soon it refuses GIF bombs (a huge logical screen, and
 thousands of frames on the largest screen the pixel cap allows). Runs
 alternate between the ways in, so a change in the machine's load touches
 them all alike. Needs Debian's python3-numpy and python3-pil.
@@ -48,8 +48,9 @@ def main():
     work = tempfile.mkdtemp(prefix="bmp2hex-input-bench-")
     try:
         out = os.path.join(work, "out.bin")
-        print("| picture | by name | standard input, the file | through a pipe | pipe / name |")
-        print("|---|---|---|---|---|")
+        print("| picture | by name | standard input, the file | through a pipe | the pipe alone "
+              "| pipe - pipe alone - name |")
+        print("|---|---|---|---|---|---|")
         for mode, label in (("RGB", "4096 x 4096, 24 bits"), ("P", "4096 x 4096, 8 bits")):
             picture = os.path.join(work, "noise-%s.bmp" % mode)
             write_noise_bmp(picture, 4096, 1, mode)
@@ -57,6 +58,7 @@ def main():
                 "name": "'%s' -f raw -o '%s' '%s'" % (program, out, picture),
                 "stdin": "'%s' -f raw -o '%s' - < '%s'" % (program, out, picture),
                 "pipe": "cat '%s' | '%s' -f raw -o '%s' -" % (picture, program, out),
+                "cat": "cat '%s' | cat > /dev/null" % picture,
             }
             expected = None
             times = {way: [] for way in ways}
@@ -65,14 +67,16 @@ def main():
                     seconds, status = timed(command)
                     assert status == 0, command
                     times[way].append(seconds)
+                    if way == "cat":
+                        continue
                     with open(out, "rb") as written:
                         data = written.read()
                     expected = expected or data
                     assert data == expected, way
             medians = {way: statistics.median(values) for way, values in times.items()}
-            print("| %s | %.3f s | %.3f s | %.3f s | %.2fx |" %
-                  (label, medians["name"], medians["stdin"], medians["pipe"],
-                   medians["pipe"] / medians["name"]))
+            print("| %s | %.3f s | %.3f s | %.3f s | %.3f s | %+.3f s |" %
+                  (label, medians["name"], medians["stdin"], medians["pipe"], medians["cat"],
+                   medians["pipe"] - medians["cat"] - medians["name"]))
 
         print()
         print("| GIF bomb | file | refused after (median, slowest) |")

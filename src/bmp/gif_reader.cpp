@@ -89,6 +89,14 @@ class GifPass {
 
   void ReadImageDescription() {
     if (DGifGetImageDesc(gif_) == GIF_ERROR) Fail(gif_->Error, unread_);
+    // giflib keeps a record of every frame described, with a copy of its
+    // colour table, for DGifSlurp, which is not used here: it is let go at
+    // once, so that a file of many frames costs neither memory nor the
+    // copying of a list that grows by one a frame.
+    SavedImage& saved = gif_->SavedImages[gif_->ImageCount - 1];
+    GifFreeMapObject(saved.ImageDesc.ColorMap);
+    saved.ImageDesc.ColorMap = nullptr;
+    gif_->ImageCount = 0;
   }
 
   // Passes over the compressed pixels of the frame just described.

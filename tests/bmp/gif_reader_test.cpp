@@ -8,6 +8,7 @@
 
 #include <filesystem>
 #include <initializer_list>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -154,8 +155,12 @@ TEST(DecodeGif, BombsAreRefusedByTheCapsBeforeTheyCostMemory) {
   const std::vector<std::uint8_t> hugeFrames =
       GifBytes(16, 16).Frame(0, 0, 65535, 65535).End();  // claims 2^32 pixels to decode
 
-  const testing_support::ResourceLimit limit(
-      RLIMIT_AS, testing_support::AddressSpaceBytes() + (std::uint64_t{64} << 20));
+  // AddressSanitizer's quarantine keeps what was freed, and its allocator
+  // fails outright under the limit; there its own allocation cap stands in.
+  std::optional<testing_support::ResourceLimit> limit;
+  if (!testing_support::kUnderAddressSanitizer) {
+    limit.emplace(RLIMIT_AS, testing_support::AddressSpaceBytes() + (std::uint64_t{64} << 20));
+  }
   EXPECT_TRUE(Refuses([&] { return DecodeGifBytes(thousands).front(); }, Kind::TooLarge,
                       "2 frames of 16384 x 16384"));
   EXPECT_TRUE(Refuses([&] { return DecodeGifBytes(tooMany).front(); }, Kind::TooLarge,
