@@ -1,0 +1,20 @@
+#pragma once
+
+#include "core/shown_colour.h"
+#include "edit/edits.h"
+#include "edit/pixels.h"
+
+namespace edit {
+
+// `picture`, which has pixels, brought to `size` as its fit says, with the
+// Catmull-Rom cubic (the filter Pillow calls BICUBIC; its reach widens with
+// the scale when shrinking, so that fine patterns blur rather than alias).
+// Channels are filtered as stored, not in linear light, as other programs
+// resize; opacity weighs each pixel's colours (premultiplied), so that the
+// colour of transparent pixels never bleeds into their neighbours. Past the
+// picture's edges its edge pixels are repeated. Contain pads with `padding`,
+// opaque, the picture in the middle (an odd pixel of padding going to the
+// right or bottom). Throws std::bad_alloc when memory runs out.
+Pixels Resize(const Pixels& picture, const ResizeTo& size, core::Bgr24 padding);
+
+}  // namespace edit
