@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <cstring>
 #include <new>
+#include <vector>
 
 namespace edit {
 namespace {
@@ -18,18 +19,74 @@ struct Region {
   double y1 = 1;
 };
 
-// `source` resampled into `out`, whose size says the scale, `region` of it
-// spread over the whole of `out`.
-void Resample(const Pixels& source, const Region& region, Pixels& out) {
-  const int channels = source.Channels();
+// `channels` channels of `type` from `in` (`inWidth` x `inHeight`) resampled
+// into `out`, `region` of the input spread over the whole output, every
+// channel filtered on its own.
+void Resample(const void* in, std::int32_t inWidth, std::int32_t inHeight, void* out,
+              std::int32_t outWidth, std::int32_t outHeight, stbir_datatype type, int channels,
+              const Region& region) {
+  // Told that the colours are premultiplied, the filter treats every channel
+  // alike; without opacity there is none to weigh by.
   const int ok = stbir_resize_region(
-      source.Row(0), source.Width(), source.Height(), 0, out.Row(0), out.Width(), out.Height(), 0,
-      STBIR_TYPE_UINT8, channels, source.HasAlpha() ? 3 : STBIR_ALPHA_CHANNEL_NONE, 0,
+      in, inWidth, inHeight, 0, out, outWidth, outHeight, 0, type, channels,
+      channels == 4 ? 3 : STBIR_ALPHA_CHANNEL_NONE, STBIR_FLAG_ALPHA_PREMULTIPLIED,
       STBIR_EDGE_CLAMP, STBIR_EDGE_CLAMP, STBIR_FILTER_CATMULLROM, STBIR_FILTER_CATMULLROM,
       STBIR_COLORSPACE_LINEAR, nullptr, static_cast<float>(region.x0),
       static_cast<float>(region.y0), static_cast<float>(region.x1), static_cast<float>(region.y1));
   // Sizes and channels are valid here, so only its scratch memory can fail.
   if (ok == 0) throw std::bad_alloc();
+}
+
+// Opacity 255 in the 16-bit premultiplied form: a colour c at opacity a is
+// c * a there, and the opacity a * 255, both exact.
+constexpr std::uint32_t kOpaque = 255 * 255;
+
+std::vector<std::uint16_t> Premultiplied(const Pixels& picture) {
+  std::vector<std::uint16_t> out(picture.RowBytes() * static_cast<std::size_t>(picture.Height()));
+  std::uint16_t* to = out.data();
+  for (std::int32_t y = 0; y < picture.Height(); ++y) {
+    const std::uint8_t* from = picture.Row(y);
+    for (std::int32_t x = 0; x < picture.Width(); ++x, from += 4, to += 4) {
+      for (int c = 0; c < 3; ++c) to[c] = static_cast<std::uint16_t>(from[c] * from[3]);
+      to[3] = static_cast<std::uint16_t>(from[3] * 255);
+    }
+  }
+  return out;
+}
+
+// The filter's overshoot is cut in the premultiplied form, opacity to opaque
+// and each colour to its opacity, before the colours are divided out: a
+// pixel that overshoots to more than opaque keeps its colour.
+void Unpremultiply(const std::vector<std::uint16_t>& premultiplied, Pixels& out) {
+  const std::uint16_t* from = premultiplied.data();
+  for (std::int32_t y = 0; y < out.Height(); ++y) {
+    std::uint8_t* to = out.Row(y);
+    for (std::int32_t x = 0; x < out.Width(); ++x, from += 4, to += 4) {
+      const std::uint32_t opacity = std::min<std::uint32_t>(from[3], kOpaque);
+      for (int c = 0; c < 3; ++c) {
+        const std::uint32_t colour = std::min<std::uint32_t>(from[c], opacity);
+        to[c] =
+            static_cast<std::uint8_t>(opacity == 0 ? 0 : (colour * 255 + opacity / 2) / opacity);
+      }
+      to[3] = static_cast<std::uint8_t>((opacity + 127) / 255);
+    }
+  }
+}
+
+// `source` resampled into `out`, whose size says the scale, `region` of it
+// spread over the whole of `out`. Opacity weighs the colours: they are
+// filtered premultiplied, in 16 bits so that faint pixels keep their colour.
+void Resample(const Pixels& source, const Region& region, Pixels& out) {
+  if (!source.HasAlpha()) {
+    Resample(source.Row(0), source.Width(), source.Height(), out.Row(0), out.Width(), out.Height(),
+             STBIR_TYPE_UINT8, 3, region);
+    return;
+  }
+  const std::vector<std::uint16_t> premultiplied = Premultiplied(source);
+  std::vector<std::uint16_t> resized(out.RowBytes() * static_cast<std::size_t>(out.Height()));
+  Resample(premultiplied.data(), source.Width(), source.Height(), resized.data(), out.Width(),
+           out.Height(), STBIR_TYPE_UINT16, 4, region);
+  Unpremultiply(resized, out);
 }
 
 // The length of `from` scaled by to / by, rounded to nearest, at least 1.
