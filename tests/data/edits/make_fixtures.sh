@@ -38,6 +38,20 @@ references = {
     "checker-33x33-stretch.rgb": checker.resize((33, 33), cubic),
     "checker-27x27-stretch.rgb": checker.resize((27, 27), cubic),
 }
+# Pixels moved, not changed: what bmp2hex's crop, quarter turns clockwise and
+# mirrors must give exactly.
+T = Image.Transpose
+moved = {
+    "rose-crop-10,5,40,30.rgb": rose.crop((10, 5, 50, 35)),
+    "rose-rotate-90.rgb": rose.transpose(T.ROTATE_270),
+    "rose-rotate-180.rgb": rose.transpose(T.ROTATE_180),
+    "rose-rotate-270.rgb": rose.transpose(T.ROTATE_90),
+    "rose-flip-h.rgb": rose.transpose(T.FLIP_LEFT_RIGHT),
+    "rose-flip-v.rgb": rose.transpose(T.FLIP_TOP_BOTTOM),
+    "rose-crop-10,5,40,30-rotate-90-flip-h.rgb":
+        rose.crop((10, 5, 50, 35)).transpose(T.ROTATE_270).transpose(T.FLIP_LEFT_RIGHT),
+}
+references.update(moved)
 for name, image in references.items():
     open(name, "wb").write(image.tobytes())
 PY
