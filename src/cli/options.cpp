@@ -184,9 +184,9 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& state, const std::string*) { state.options.dither = true; }},
     {"background", '\0', Takes::Value, "RRGGBB", OptionGroup::Pixels,
      "lay pixels that are partly or wholly transparent over\n"
-     "this colour; without it, transparency is dropped and\n"
-     "every pixel counts as opaque (a format with alpha\n"
-     "keeps the picture's); also what --fit contain pads with",
+     "this colour (and pad --fit contain with it); without\n"
+     "it, transparency is dropped and every pixel counts as\n"
+     "opaque (a format with alpha keeps the picture's)",
      ApplyBackground},
     {"jobs", 'j', Takes::Value, "N", OptionGroup::Batches,
      "convert N inputs at a time (default: one per core);\n"
