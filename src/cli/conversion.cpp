@@ -74,14 +74,14 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // conversion before Commit, which leaves a replaced file as it was.
   const bool keepsAlpha =
       recipe.background || core::BitsOf(*recipe.pixels.format, core::Channel::Alpha) > 0;
-  bmp::PictureRows read =
-      ReadPicture(conversion.input.string(), keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop);
+  const std::string input = conversion.input.string();
+  const bmp::Alpha alpha = keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop;
   // Edits need the picture whole; without them its rows stream through.
-  std::optional<bmp::PictureRows> edited;
-  if (recipe.edits.Any()) {
-    edited.emplace(EditedPicture(read, recipe.edits, recipe.background.value_or(core::Bgr24{})));
-  }
-  bmp::PictureRows& picture = edited ? *edited : read;
+  bmp::PictureRows picture =
+      recipe.edits.Any()
+          ? bmp::PictureRows(EditedPicture(ReadPicture(input, alpha), recipe.edits,
+                                           recipe.background.value_or(core::Bgr24{})))
+          : ReadPicture(input, alpha);
   const PictureSize size{picture.Width(), picture.Height()};
   if (size.width <= 0 || size.height <= 0) {
     if (!recipe.format->refusesEmpty.empty()) {

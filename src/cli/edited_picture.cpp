@@ -1,12 +1,14 @@
 #include "cli/edited_picture.h"
 
+#include <utility>
+
 #include "bmp/image_builder.h"
 #include "edit/apply.h"
 
 namespace cli {
 namespace {
 
-edit::Pixels PixelsOf(bmp::PictureRows& picture) {
+edit::Pixels PixelsOf(bmp::PictureRows picture) {
   const int channels = picture.HasAlpha() ? 4 : 3;
   edit::Pixels pixels(picture.Width(), picture.Height(), channels);
   for (std::int32_t y = 0; y < picture.Height(); ++y) {
@@ -38,8 +40,12 @@ bmp::Image ImageOf(const edit::Pixels& pixels) {
 
 }  // namespace
 
-bmp::Image EditedPicture(bmp::PictureRows& picture, const edit::Edits& edits, core::Bgr24 padding) {
-  return ImageOf(edit::ApplyEdits(PixelsOf(picture), edits, padding));
+bmp::Image EditedPicture(bmp::PictureRows picture, const edit::Edits& edits, core::Bgr24 padding) {
+  // Statements of their own, since a parameter taken by value may live until
+  // the end of the expression that made the call.
+  edit::Pixels pixels = PixelsOf(std::move(picture));
+  const edit::Pixels edited = edit::ApplyEdits(std::move(pixels), edits, padding);
+  return ImageOf(edited);
 }
 
 }  // namespace cli

@@ -9,8 +9,9 @@ namespace cli {
 
 // The rows of `picture`, read whole, with `edits` made to them (contain pads
 // with `padding`), as a decoded picture: its opacity kept where it has it.
-// Throws what reading the rows throws, and std::runtime_error where an edit
-// does not fit the picture.
-bmp::Image EditedPicture(bmp::PictureRows& picture, const edit::Edits& edits, core::Bgr24 padding);
+// `picture` is let go of once its rows are read, so that no more than two
+// copies of the picture are held at once. Throws what reading the rows
+// throws, and std::runtime_error where an edit does not fit the picture.
+bmp::Image EditedPicture(bmp::PictureRows picture, const edit::Edits& edits, core::Bgr24 padding);
 
 }  // namespace cli
