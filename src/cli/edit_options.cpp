@@ -7,6 +7,7 @@
 
 #include "cli/choices.h"
 #include "cli/options.h"
+#include "edit/resize.h"
 
 namespace cli {
 namespace {
@@ -77,6 +78,10 @@ edit::ResizeTo ParseResize(const std::string& value, std::uint64_t maxPixels) {
   const std::optional<std::int32_t> height = parts.size() == 2 ? Number(parts[1], 1) : std::nullopt;
   if (!width || !height) {
     throw UsageError("--resize takes WxH, a width and height from 1 (128x64), not '" + value + "'");
+  }
+  if (*width > edit::kMaxResizeWidth) {
+    throw UsageError("--resize " + value + " is wider than the " +
+                     std::to_string(edit::kMaxResizeWidth) + " pixels a resize can make");
   }
   if (static_cast<std::uint64_t>(*width) * static_cast<std::uint64_t>(*height) > maxPixels) {
     throw UsageError("--resize " + value + " makes a picture of more than the " +

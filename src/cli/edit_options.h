@@ -16,7 +16,8 @@ edit::CropBox ParseCrop(const std::string& value);
 edit::Rotation ParseRotation(const std::string& value);
 // --flip h or v.
 edit::Flip ParseFlip(const std::string& value);
-// --resize WxH, at least 1 x 1 and at most `maxPixels` pixels.
+// --resize WxH, at least 1 x 1, at most `maxPixels` pixels and
+// edit::kMaxResizeWidth wide.
 edit::ResizeTo ParseResize(const std::string& value, std::uint64_t maxPixels);
 // --fit contain, cover or stretch.
 edit::Fit ParseFit(const std::string& value);

@@ -38,6 +38,11 @@ Pixels ApplyEdits(Pixels picture, const Edits& edits, core::Bgr24 padding) {
       throw std::runtime_error("the picture is empty (" + SizeOf(picture) +
                                "): there is nothing to resize");
     }
+    if (picture.Width() > kMaxResizeWidth) {
+      throw std::runtime_error("the picture is " + SizeOf(picture) +
+                               " pixels: resizing takes pictures up to " +
+                               std::to_string(kMaxResizeWidth) + " pixels wide");
+    }
     picture = Resize(picture, *edits.resize, padding);
   }
   return picture;

@@ -110,8 +110,7 @@ Pixels Contained(const Pixels& picture, const ResizeTo& size, core::Bgr24 paddin
   const std::uint8_t colour[4] = {padding.blue, padding.green, padding.red, 0xFF};
   const auto channels = static_cast<std::size_t>(picture.Channels());
   for (std::int32_t y = 0; y < size.height; ++y) {
-    std::uint8_t* row = out.Row(y);
-    for (std::int32_t x = 0; x < size.width; ++x) std::memcpy(row + x * channels, colour, channels);
+    for (std::int32_t x = 0; x < size.width; ++x) std::memcpy(out.Pixel(x, y), colour, channels);
   }
   const std::int32_t left = (size.width - fitWidth) / 2;
   const std::int32_t top = (size.height - fitHeight) / 2;

@@ -227,6 +227,8 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
       {{"--resize", "128x64x2", "a.bmp"}, "not '128x64x2'"},
       {{"--resize", "16385x16384", "a.bmp"},
        "--resize 16385x16384 makes a picture of more than the 268435456 pixels a picture may have"},
+      {{"--resize", "16777217x1", "a.bmp"},
+       "--resize 16777217x1 is wider than the 16777216 pixels a resize can make"},
       {{"--resize", "128x64", "--fit", "fill", "a.bmp"},
        "--fit takes contain, cover or stretch, not 'fill'"},
       {{"--fit", "cover", "a.bmp"}, "--fit says how --resize fits; give --resize WxH"},

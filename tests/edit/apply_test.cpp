@@ -9,6 +9,7 @@
 #include <stdexcept>
 #include <string>
 
+#include "edit/resize.h"
 #include "pixels_literal.h"
 
 namespace edit_test {
@@ -63,11 +64,18 @@ TEST(ApplyEdits, RefusesWhatDoesNotFitThePicture) {
 
   Edits resize;
   resize.resize = edit::ResizeTo{4, 4, Fit::Contain};
-  try {
-    edit::ApplyEdits(edit::Pixels(), resize, kBlack);
-    ADD_FAILURE() << "an empty picture resized";
-  } catch (const std::runtime_error& error) {
-    EXPECT_STREQ(error.what(), "the picture is empty (0 x 0): there is nothing to resize");
+  const std::pair<edit::Pixels, std::string> pictures[] = {
+      {edit::Pixels(), "the picture is empty (0 x 0): there is nothing to resize"},
+      {edit::Pixels(edit::kMaxResizeWidth + 1, 1, 3),
+       "the picture is 16777217 x 1 pixels: resizing takes pictures up to 16777216 pixels wide"},
+  };
+  for (const auto& [picture, reason] : pictures) {
+    try {
+      edit::ApplyEdits(picture, resize, kBlack);
+      ADD_FAILURE() << reason << ": not refused";
+    } catch (const std::runtime_error& error) {
+      EXPECT_EQ(error.what(), reason);
+    }
   }
 }
 
