@@ -9,6 +9,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
 
 #include "metafile/text_decode.h"
 
@@ -73,6 +74,15 @@ Qt::BrushStyle ToQtHatch(metafile::Hatch hatch) {
     case metafile::Hatch::DiagonalCross: return Qt::DiagCrossPattern;
   }
   return Qt::SolidPattern;
+}
+
+// How far character `i` of `text` moves the pen where Qt lays out the whole
+// text at once: its own advance and the face's kerning with the next one.
+double LaidOutAdvance(const QFontMetricsF& metrics, const std::u32string& text, std::size_t i) {
+  const QString piece = QString::fromUcs4(&text[i], 1);
+  if (i + 1 == text.size()) return metrics.horizontalAdvance(piece);
+  const QString next = QString::fromUcs4(&text[i + 1], 1);
+  return metrics.horizontalAdvance(piece + next) - metrics.horizontalAdvance(next);
 }
 
 // The pixels of `image` in the rectangle given, as a picture Qt can draw.
@@ -281,8 +291,9 @@ void MetafileCanvas::DrawOutlines(const metafile::TextRun& run, const QFont& fon
   double at = baseline.x();
   for (std::size_t i = 0; i < run.text.size() && !Exhausted(); ++i) {
     const QString piece = QString::fromUcs4(&run.text[i], 1);
+    // Kerned as Qt draws smaller text, so that the run is as long as measured.
     const double advance =
-        run.advances.empty() ? metrics.horizontalAdvance(piece) : run.advances[i] / widen;
+        run.advances.empty() ? LaidOutAdvance(metrics, run.text, i) : run.advances[i] / widen;
     // A glyph may reach past its advance by about its size either way.
     const QRectF cell =
         toPicture.mapRect(QRectF(QPointF(std::min(at, at + advance) - size, baseline.y() - size),

@@ -89,8 +89,8 @@ TEST(MetafileReference, ShowsWhatRealWritersWroteAsLibreOfficeShowsIt) {
       // Files of our own making (write_fixtures.py): text turned by every
       // escapement under either direction of each axis (LibreOffice draws
       // nothing of the WMF with both flipped), old-style bitmaps, a drawing
-      // outside its frame (which LibreOffice leaves out and Inkscape shows)
-      // and text in symbol fonts.
+      // outside its frame (which LibreOffice leaves out and Inkscape shows),
+      // text in symbol fonts, and large text that the face kerns.
       {"rotated-text-ydown.wmf", {}},
       {"rotated-text-ydown.emf", {}},
       {"rotated-text-yup.wmf", {}},
@@ -104,6 +104,7 @@ TEST(MetafileReference, ShowsWhatRealWritersWroteAsLibreOfficeShowsIt) {
       {"outside-frame.emf", {}, inkscape},
       {"symbol-fonts.wmf", {wingdings}},
       {"symbol-fonts.emf", {wingdings}},
+      {"kerned-text.wmf", {}},
   };
   for (const Fixture& fixture : fixtures) {
     SCOPED_TRACE(fixture.file);

@@ -91,6 +91,11 @@ class Wmf:
     def ellipse(self, left, top, right, bottom):
         return self.add(0x0418, words(bottom, right, top, left))
 
+    def text_out(self, x, y, text):
+        string = text.encode("latin-1")
+        params = words(len(string)) + string + (b"\0" if len(string) % 2 else b"")
+        return self.add(0x0521, params + words(y, x))  # META_TEXTOUT: no advances
+
     def ext_text_out(self, x, y, text, dx):
         string = text.encode("latin-1")
         params = words(y, x, len(string), 0) + string + (b"\0" if len(string) % 2 else b"")
@@ -406,6 +411,19 @@ def outside_frame_wmf():
     return wmf.placeable(0, 0, SIDE, 48, 96)
 
 
+# Large text without advances of its own, in pairs that the face kerns:
+# left-aligned, and centred on the middle of the picture.
+KERNED = "AVAVA To Ty"
+
+
+def kerned_text_wmf():
+    wmf = Wmf().set_window(0, 0, 400, 160).set_bk_mode(TRANSPARENT).set_text_color(BLACK)
+    wmf.create_font(0, -60, 0, FONT, 400).select(0)
+    wmf.set_text_align(0).text_out(10, 10, KERNED)
+    wmf.set_text_align(6).text_out(200, 85, KERNED)  # TA_CENTER
+    return wmf.placeable(0, 0, 400, 160, 96)
+
+
 # Symbol fonts: Greek from Symbol, a telephone, a smiling face and a candle
 # (which has no Unicode equivalent) from Wingdings, and a dot accent over an
 # x from MT Extra. Eight-bit codes in the WMF; in the EMF the same codes as
@@ -448,6 +466,7 @@ FIXTURES = {
     "outside-frame.wmf": outside_frame_wmf,
     "symbol-fonts.wmf": symbol_fonts_wmf,
     "symbol-fonts.emf": symbol_fonts_emf,
+    "kerned-text.wmf": kerned_text_wmf,
 }
 
 
