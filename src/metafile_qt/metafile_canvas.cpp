@@ -10,6 +10,8 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <utility>
+#include <vector>
 
 #include "metafile/text_decode.h"
 
@@ -279,6 +281,11 @@ void MetafileCanvas::DrawOutlines(const metafile::TextRun& run, const QFont& fon
   const QFontMetricsF metrics(font);
   QFont outline = font;
   outline.setPixelSize(kOutlinePixels);
+  // Lines through the run are drawn once across it, as Qt draws them: the
+  // outlines' own, glyph by glyph, would be placed and sized for 128 pixels
+  // and show a seam at every glyph.
+  outline.setUnderline(false);
+  outline.setStrikeOut(false);
   const double scale = font.pixelSize() / double(kOutlinePixels);
   const QTransform toPicture = painter_.transform();
   const double size = font.pixelSize();
@@ -304,6 +311,34 @@ void MetafileCanvas::DrawOutlines(const metafile::TextRun& run, const QFont& fon
       painter_.drawPath(glyph);
     }
     at += advance;
+  }
+  DrawTextLines(font, toPicture, {baseline.x(), at}, baseline.y(), scale);
+}
+
+void MetafileCanvas::DrawTextLines(const QFont& font, const QTransform& toPicture,
+                                   std::pair<double, double> span, double baseline, double scale) {
+  const QFontMetricsF metrics(font);
+  // Below the baseline, where Qt puts them: the underline at least half a
+  // pixel below the face's underline position, within the descent; the
+  // strike-out a third of the ascent above.
+  std::vector<double> offsets;
+  if (font.underline()) {
+    double offset = std::ceil(metrics.underlinePos()) + 0.5;
+    if (metrics.underlinePos() <= metrics.descent())
+      offset = std::min(offset, metrics.descent() - 0.5);
+    offsets.push_back(offset);
+  }
+  if (font.strikeOut()) offsets.push_back(-metrics.ascent() / 3);
+  // Only the part of a line that may show is drawn.
+  const QRectF shown = toPicture.inverted().mapRect(area_);
+  const double half = metrics.lineWidth() / 2;
+  for (const double offset : offsets) {
+    const QRectF line = QRectF(QPointF(span.first, baseline + offset - half),
+                               QPointF(span.second, baseline + offset + half))
+                            .normalized()
+                            .intersected(shown);
+    if (line.isEmpty() || !Charge(toPicture.mapRect(line), 0)) continue;
+    painter_.drawRect(QRectF(line.topLeft() / scale, line.bottomRight() / scale));
   }
 }
 
