@@ -4,7 +4,7 @@
 
 #include <algorithm>
 #include <cstring>
-#include <new>
+#include <stdexcept>
 #include <vector>
 
 namespace edit {
@@ -34,7 +34,7 @@ void Resample(const void* in, std::int32_t inWidth, std::int32_t inHeight, void*
       STBIR_COLORSPACE_LINEAR, nullptr, static_cast<float>(region.x0),
       static_cast<float>(region.y0), static_cast<float>(region.x1), static_cast<float>(region.y1));
   // Sizes and channels are valid here, so only its scratch memory can fail.
-  if (ok == 0) throw std::bad_alloc();
+  if (ok == 0) throw std::runtime_error("there is not enough memory to resize the picture");
 }
 
 // Opacity 255 in the 16-bit premultiplied form: a colour c at opacity a is

@@ -21,7 +21,8 @@ inline constexpr std::int32_t kMaxResizeWidth = std::int32_t{1} << 24;
 // colour of transparent pixels never bleeds into their neighbours. Past the
 // picture's edges its edge pixels are repeated. Contain pads with `padding`,
 // opaque, the picture in the middle (an odd pixel of padding going to the
-// right or bottom). Throws std::bad_alloc when memory runs out.
+// right or bottom). Throws std::runtime_error (or std::bad_alloc)
+// when memory runs out.
 Pixels Resize(const Pixels& picture, const ResizeTo& size, core::Bgr24 padding);
 
 }  // namespace edit
