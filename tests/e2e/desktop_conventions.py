@@ -20,15 +20,12 @@ usage: desktop_conventions.py --program BMPCONVERTER --bmp2hex BMP2HEX --case CA
 
 import argparse
 import os
-import shutil
-import signal
 import struct
 import subprocess
 import sys
-import tempfile
 
-from x11_driver import (MAIN_TITLE, OPEN_TITLE, SAVE_TITLE, STEP_TIMEOUT, Failure,
-                        program_on_own_display, wait_for)
+from x11_driver import (MAIN_TITLE, OPEN_TITLE, SAVE_TITLE, STEP_TIMEOUT, Failure, expect_exit,
+                        expect_saved_listing, program_on_own_display, run_driven, wait_for)
 
 # Where the form puts the window, and its size, on a screen it fits.
 LAID_OUT = (192, 107, 952, 874)
@@ -66,13 +63,12 @@ def pixel(desktop, window, x, y):
 
 def expect_picture_shown(program):
     """The picture view (left of the upper pane, below the banner and the
-    menu bar) shows the red and blue halves."""
-    x, y = 100, 250
-    for where, colour in ((x, RED), (350, BLUE)):
-        shown = wait_for(f"the picture's colour {colour} at {where}, {y}",
-                         lambda: pixel(program.desktop, program.window, where, y) == colour)
-        if not shown:
-            raise Failure(f"the picture view does not show {colour} at {where}, {y}")
+    menu bar) shows the red and blue halves: the picture, 40 x 20, fills its
+    width, 464 pixels, and the middle of its height."""
+    y = 250
+    for x, colour in ((100, RED), (350, BLUE)):
+        wait_for(f"the picture's colour {colour} at {x}, {y} of the window",
+                 lambda: pixel(program.desktop, program.window, x, y) == colour)
 
 
 def convert_and_save(program, listing):
@@ -80,24 +76,6 @@ def convert_and_save(program, listing):
     program.expect_no_box("Image, Convert Into, 8 bit Color 332")
     program.menu(["f", "s"])  # File, Save as...
     program.answer_file_dialog(SAVE_TITLE, listing)
-
-
-def expect_listing(listing, expected):
-    wait_for("the saved listing", lambda: os.path.exists(listing))
-    with open(listing, "rb") as saved:
-        actual = saved.read()
-    if actual != expected:
-        raise Failure(f"the saved listing ({len(actual)} bytes) differs from bmp2hex's "
-                      f"({len(expected)} bytes)")
-
-
-def expect_exit(program, code, after):
-    try:
-        ended = program.process.wait(timeout=STEP_TIMEOUT)
-    except subprocess.TimeoutExpired:
-        raise Failure(f"{after} did not end the program") from None
-    if ended != code:
-        raise Failure(f"after {after} the program ended with exit code {ended}, not {code}")
 
 
 def case_file(program_path, bmp2hex, workdir):
@@ -110,7 +88,7 @@ def case_file(program_path, bmp2hex, workdir):
         program.expect_no_box("the start with two files")
         expect_picture_shown(program)
         convert_and_save(program, listing)
-        expect_listing(listing, bmp2hex_listing(bmp2hex, picture))
+        expect_saved_listing(listing, bmp2hex_listing(bmp2hex, picture))
         if "only the first, picture.bmp, opens" not in program.output():
             raise Failure(f"no word of the second file on standard error:\n{program.output()}")
 
@@ -129,7 +107,7 @@ def case_drop(program_path, bmp2hex, workdir):
         expect_picture_shown(program)
         program.expect_no_box("the drop")
         convert_and_save(program, listing)
-        expect_listing(listing, bmp2hex_listing(bmp2hex, picture))
+        expect_saved_listing(listing, bmp2hex_listing(bmp2hex, picture))
 
 
 def case_keys(program_path, bmp2hex, workdir):
@@ -146,7 +124,7 @@ def case_keys(program_path, bmp2hex, workdir):
         program.desktop.focus(program.window)
         program.desktop.key("ctrl+s")
         program.answer_file_dialog(SAVE_TITLE, listing)
-        expect_listing(listing, bmp2hex_listing(bmp2hex, picture))
+        expect_saved_listing(listing, bmp2hex_listing(bmp2hex, picture))
         program.desktop.focus(program.window)
         program.desktop.key("ctrl+q")
         expect_exit(program, 0, "Ctrl+Q")
@@ -204,22 +182,10 @@ def main():
     parser.add_argument("--bmp2hex", required=True)
     parser.add_argument("--case", required=True, choices=sorted(CASES))
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool"):
-        if shutil.which(tool) is None:
-            print(f"FAIL: {tool} is not installed", file=sys.stderr)
-            return 1
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: terminated"))
-    workdir = tempfile.mkdtemp(prefix="bmpconv_e2e_")
-    try:
-        CASES[args.case](os.path.abspath(args.program), os.path.abspath(args.bmp2hex), workdir)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
-    print(f"PASS: {args.case}")
-    return 0
-
+    return run_driven(
+        lambda workdir: CASES[args.case](os.path.abspath(args.program),
+                                         os.path.abspath(args.bmp2hex), workdir),
+        args.case)
 
 if __name__ == "__main__":
     sys.exit(main())

@@ -8,10 +8,12 @@ import contextlib
 import ctypes
 import os
 import select
+import shutil
 import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 MAIN_TITLE = "Vemro-Bitmap Converter rev1.0"
@@ -230,3 +232,46 @@ def program_on_own_display(path, workdir, args=(), screen="1280x1024x24", env=No
         if program is not None:
             program.close()
         display.close()
+
+
+def expect_saved_listing(listing, expected):
+    """The file `listing`, once it is there, holds the bytes `expected`
+    (bmp2hex's listing)."""
+    wait_for("the saved listing", lambda: os.path.exists(listing))
+    with open(listing, "rb") as saved:
+        actual = saved.read()
+    if actual != expected:
+        raise Failure(f"the saved listing ({len(actual)} bytes) differs from bmp2hex's "
+                      f"({len(expected)} bytes)")
+
+
+def expect_exit(program, code, after):
+    """The program ends, after the step `after`, with exit status `code`."""
+    try:
+        ended = program.process.wait(timeout=STEP_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{after} did not end the program") from None
+    if ended != code:
+        raise Failure(f"after {after} the program ended with exit code {ended}, not {code}")
+
+
+def run_driven(run, passed):
+    """Runs `run(workdir)` in a scratch folder that is removed afterwards, once
+    Xvfb and xdotool are found; prints PASS with `passed`, or FAIL with the
+    reason, and gives the script's exit status."""
+    for tool in ("Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            print(f"FAIL: {tool} is not installed", file=sys.stderr)
+            return 1
+    # A termination from outside (the test's time limit) still cleans up.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: terminated"))
+    workdir = tempfile.mkdtemp(prefix="bmpconv_e2e_")
+    try:
+        run(workdir)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    print(f"PASS: {passed}")
+    return 0
