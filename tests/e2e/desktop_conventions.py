@@ -131,25 +131,26 @@ def case_keys(program_path, bmp2hex, workdir):
 
 
 def case_screens(program_path, bmp2hex, workdir):
+    # Without a window manager the free area is the whole screen. At scale 2
+    # the screen is 640 x 512 of the program's pixels.
     cases = [
         ("1280x1024x24", {}, LAID_OUT),
-        ("1280x800x24", {}, None),
-        ("1280x1024x24", {"QT_SCALE_FACTOR": "2"}, None),
+        ("1280x800x24", {}, (192, 0, 952, 800)),
+        ("1280x1024x24", {"QT_SCALE_FACTOR": "2"}, (0, 0, 1280, 1024)),
     ]
     for screen, env, expected in cases:
         width, height = (int(v) for v in screen.split("x")[:2])
         with program_on_own_display(program_path, workdir, screen=screen, env=env) as program:
-            # The window takes its place once shown; read it until it stays.
-            geometry = wait_for("the window's place", lambda: program.desktop.geometry(
-                program.window))
-            x, y, w, h = geometry
-            what = f"on {screen} with {env}: the window at {x},{y} sized {w} x {h}"
-            if expected is not None and geometry != expected:
-                raise Failure(f"{what}, not as laid out {expected}")
-            if x < 0 or y < 0 or x + w > width or y + h > height:
-                raise Failure(f"{what} reaches past the screen")
-            if w < 300 or h < 300:
-                raise Failure(f"{what} has shrunk more than it had to")
+            seen = []
+            try:
+                wait_for(f"the window at {expected}", lambda: seen.append(
+                    program.desktop.geometry(program.window)) or seen[-1] == expected)
+            except Failure:
+                x, y, w, h = seen[-1]
+                reaches = x < 0 or y < 0 or x + w > width or y + h > height
+                raise Failure(f"on {screen} with {env} the window is at {x},{y} sized {w} x {h}"
+                              f"{', past the edge of the screen' if reaches else ''}, not at {expected}"
+                              ) from None
 
 
 def case_own_picture(program_path, bmp2hex, workdir):
