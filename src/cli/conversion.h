@@ -27,10 +27,10 @@ struct Conversion {
 // How every picture of a run is converted; made from the options by
 // RecipeOf.
 struct Recipe {
-  core::PixelEncoding pixels;
+  Packing packing;
   const OutputFormat* format = nullptr;
-  Dithering dithering = Dithering::Off;
-  std::optional<core::Bgr24> background;  // what transparency is laid over; none drops it
+  core::PixelEncoding paletteEncoding;     // of an indexed format's palette entries
+  std::optional<std::string> paletteFile;  // where its entries go besides, if anywhere
 };
 
 Recipe RecipeOf(const Options& options);

@@ -53,7 +53,7 @@ TEST(ParseOptions, FormatsTreatmentsAndBatchOptions) {
                                        "--background=#FF8000", "--preview=p.png", "a.bmp"});
   EXPECT_EQ(options.format->name, "c");
   EXPECT_EQ(options.symbol, "logo");
-  EXPECT_TRUE(options.dither);
+  EXPECT_EQ(options.dither, cli::Dithering::FloydSteinberg);
   EXPECT_EQ(options.jobs, 3u);
   EXPECT_EQ(options.verbosity, cli::Verbosity::Verbose);
   EXPECT_EQ(options.background, (core::Bgr24{0x00, 0x80, 0xFF}));
@@ -72,7 +72,7 @@ TEST(ParseOptions, FormatsTreatmentsAndBatchOptions) {
 
   options = cli::ParseOptions({"a.bmp"});
   EXPECT_EQ(options.format->name, "listing");
-  EXPECT_FALSE(options.dither);
+  EXPECT_EQ(options.dither, cli::Dithering::Off);
   EXPECT_FALSE(options.preview);
   EXPECT_FALSE(options.background.has_value());
   EXPECT_EQ(options.jobs, 0u);
@@ -134,10 +134,10 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
       {{"-l", "0", "a.bmp"}, "unknown layout '0' (use 233, 323 or 332)"},
       {{"--outp", "x", "a.bmp"},
        "option '--outp' is ambiguous: it could be --output, --output-dir"},
-      {{"--dither=yes", "a.bmp"}, "option '--dither' takes no value"},
+      {{"--dither=yes", "a.bmp"}, "--dither takes floyd-steinberg, atkinson or ordered, not 'yes'"},
       {{"--verb=1", "a.bmp"}, "option '--verbose' takes no value"},
       {{"-vx", "a.bmp"}, "unknown option '-x'"},
-      {{"-f", "png", "a.bmp"}, "unknown format 'png' (use listing, c or raw)"},
+      {{"-f", "png", "a.bmp"}, "unknown format 'png' (use listing, c, raw, xbm or pbm)"},
       {{"-j", "0", "a", "b"}, "--jobs takes a whole number from 1 to 256, not '0'"},
       {{"-j", "2x", "a.bmp"}, "--jobs takes a whole number from 1 to 256, not '2x'"},
       {{"--background", "fff", "a.bmp"}, "six hex digits RRGGBB, not 'fff'"},
