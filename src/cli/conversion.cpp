@@ -37,8 +37,7 @@ Recipe RecipeOf(const Options& options) {
   return {{options.pixels, options.dither, options.background, options.layout, options.threshold,
            options.invert},
           options.format,
-          options.paletteEncoding,
-          options.paletteFile};
+          options.paletteEncoding};
 }
 
 std::vector<Conversion> PlanConversions(const Options& options) {
@@ -51,7 +50,8 @@ std::vector<Conversion> PlanConversions(const Options& options) {
                           options.symbol.value_or(standardInput ? std::string(kStandardInputSymbol)
                                                                 : CSymbolFromStem(stem.string())),
                           {},
-                          {}};
+                          {},
+                          options.paletteFile.value_or("")};
     if (options.outputDir) {
       const fs::path base = fs::path(*options.outputDir) / stem;
       conversion.destination = WithExtension(base, options.format->extension);
@@ -114,7 +114,7 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   if (!conversion.preview.empty()) previewFile.emplace(conversion.preview, std::nullopt);
   std::optional<Output> paletteFile;
   const std::string paletteBytes = PaletteBytes(notes.palette, recipe.paletteEncoding);
-  if (recipe.paletteFile) paletteFile.emplace(*recipe.paletteFile, paletteBytes.size());
+  if (!conversion.palette.empty()) paletteFile.emplace(conversion.palette, paletteBytes.size());
   // A file rewritten in place is cut when its first bytes are written, and
   // cannot be given back after that; so the picture is read whole first,
   // where a read that fails (a file cut short meanwhile) leaves it untouched.

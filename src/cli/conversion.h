@@ -22,6 +22,7 @@ struct Conversion {
   std::string symbol;  // the C array's name
   std::filesystem::path destination;
   std::filesystem::path preview;
+  std::filesystem::path palette;  // an indexed format's palette entries, or none
 };
 
 // How every picture of a run is converted; made from the options by
@@ -29,8 +30,7 @@ struct Conversion {
 struct Recipe {
   Packing packing;
   const OutputFormat* format = nullptr;
-  core::PixelEncoding paletteEncoding;     // of an indexed format's palette entries
-  std::optional<std::string> paletteFile;  // where its entries go besides, if anywhere
+  core::PixelEncoding paletteEncoding;  // of an indexed format's palette entries
 };
 
 Recipe RecipeOf(const Options& options);
