@@ -628,7 +628,8 @@ std::string HelpText() {
 
 Turns pictures (BMP, PNG or JPEG, told apart by their content) into the bytes
 a small display takes: every pixel packed into a pixel format that keeps the
-top bits of each channel, written as a listing, a C source or raw bytes.
+top bits of each channel, written as a listing, a C source, raw bytes, an XBM
+or a PBM.
 INPUT - is standard input; a pipe is read to its end.
 
 Output:
