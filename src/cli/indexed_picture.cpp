@@ -1,6 +1,7 @@
 #include "cli/indexed_picture.h"
 
 #include <algorithm>
+#include <array>
 #include <unordered_map>
 
 #include "core/composite.h"
@@ -34,6 +35,34 @@ bool KeepColours(const std::vector<std::uint8_t>& colours, std::size_t limit,
   return true;
 }
 
+// For a picture of the palette indices in `indexed`: the entries it uses,
+// each colour once, in the order of their indices, where there are at most
+// `limit`; the indices then point into them.
+bool KeepUsedEntries(const std::array<core::Bgr24, 256>& entries, std::size_t limit,
+                     IndexedPicture& indexed) {
+  std::array<bool, 256> used{};
+  for (const std::uint8_t index : indexed.indices) used[index] = true;
+  std::array<std::uint8_t, 256> place{};
+  std::vector<core::Bgr24> kept;
+  for (std::size_t index = 0; index < used.size(); ++index) {
+    if (!used[index]) continue;
+    const auto found = std::ranges::find(kept, entries[index]);
+    if (found == kept.end() && kept.size() == limit) return false;
+    place[index] = static_cast<std::uint8_t>(found - kept.begin());
+    if (found == kept.end()) kept.push_back(entries[index]);
+  }
+  for (std::uint8_t& index : indexed.indices) index = place[index];
+  indexed.palette = std::move(kept);
+  return true;
+}
+
+void Cut(const std::vector<std::uint8_t>& colours, std::size_t limit, IndexedPicture& indexed) {
+  core::MedianCut cut = core::CutColours(colours, limit);
+  indexed.palette = std::move(cut.palette);
+  indexed.indices = std::move(cut.indices);
+  indexed.quantised = true;
+}
+
 }  // namespace
 
 IndexedPicture IndexPicture(bmp::PictureRows& picture, int bits,
@@ -46,21 +75,34 @@ IndexedPicture IndexPicture(bmp::PictureRows& picture, int bits,
   const std::size_t limit = std::size_t{1} << bits;
 
   const bmp::Palette* palette = picture.IndexedPalette();
-  if (palette != nullptr && picture.IndexBits() <= bits) {
+  if (palette != nullptr) {
     const int stored = picture.IndexBits();
-    const auto colours = palette->Colours();
-    indexed.palette.assign(colours.begin(), colours.begin() + (std::ptrdiff_t{1} << stored));
+    const int perByte = 8 / stored;
     indexed.indices.resize(pixels);
     for (std::int32_t y = 0; y < indexed.height; ++y) {
       const std::uint8_t* row = picture.NextIndices();
       std::uint8_t* out = indexed.indices.data() + static_cast<std::size_t>(y) * width;
-      const int perByte = 8 / stored;
       for (std::size_t x = 0; x < width; ++x) {
         out[x] = static_cast<std::uint8_t>(
             core::IndexInByte(row[x / static_cast<std::size_t>(perByte)], stored,
                               static_cast<int>(x % static_cast<std::size_t>(perByte))));
       }
     }
+    const auto entries = palette->Colours();
+    if (stored <= bits) {
+      indexed.palette.assign(entries.begin(), entries.begin() + (std::ptrdiff_t{1} << stored));
+      return indexed;
+    }
+    if (KeepUsedEntries(entries, limit, indexed)) return indexed;
+    // Too many colours: cut down like any other picture's.
+    std::vector<std::uint8_t> colours(pixels * 3);
+    for (std::size_t i = 0; i < pixels; ++i) {
+      const core::Bgr24& colour = entries[indexed.indices[i]];
+      colours[3 * i] = colour.blue;
+      colours[3 * i + 1] = colour.green;
+      colours[3 * i + 2] = colour.red;
+    }
+    Cut(colours, limit, indexed);
     return indexed;
   }
 
@@ -75,10 +117,7 @@ IndexedPicture IndexPicture(bmp::PictureRows& picture, int bits,
     }
   }
   if (KeepColours(colours, limit, indexed)) return indexed;
-  core::MedianCut cut = core::CutColours(colours, limit);
-  indexed.palette = std::move(cut.palette);
-  indexed.indices = std::move(cut.indices);
-  indexed.quantised = true;
+  Cut(colours, limit, indexed);
   return indexed;
 }
 

@@ -25,12 +25,13 @@ struct IndexedPicture {
 };
 
 // Reads every row of `picture` into a palette of at most 2^bits colours.
-// A picture whose reader gives palette indices of at most `bits` bits (a BMP
-// palette picture) keeps its palette and its indices as they are; one of at
-// most 2^bits distinct colours keeps exactly those, in the order they first
-// appear (rows top down, pixels left to right); any other is cut down by
-// core::CutColours. Transparency is laid over `background` where given,
-// else dropped.
+// A picture whose reader gives palette indices (a BMP palette picture) of at
+// most `bits` bits keeps its palette and its indices as they are; of more
+// bits, the entries it uses, each colour once, in the order of their indices,
+// where they are few enough. A picture of colours with at most 2^bits
+// distinct ones keeps exactly those, in the order they first appear (rows top
+// down, pixels left to right). Any other is cut down by core::CutColours.
+// Transparency is laid over `background` where given, else dropped.
 IndexedPicture IndexPicture(bmp::PictureRows& picture, int bits,
                             std::optional<core::Bgr24> background);
 

@@ -2,18 +2,47 @@
 
 namespace core {
 
+namespace {
+
+// The row packer for one size of value and bit order, with its shifts known
+// to the compiler.
+template <int kBits, BitOrder kOrder>
+void PackBitsAs(const std::uint8_t* values, std::int32_t width, std::uint8_t flip,
+                std::uint8_t* out) {
+  constexpr int kPerByte = 8 / kBits;
+  constexpr unsigned kMask = (1u << kBits) - 1;
+  const auto place = [](int i) {
+    return kOrder == BitOrder::MsbFirst ? 8 - kBits * (i + 1) : kBits * i;
+  };
+  std::int32_t x = 0;
+  for (; x + kPerByte <= width; x += kPerByte) {
+    unsigned byte = 0;
+    for (int i = 0; i < kPerByte; ++i) byte |= ((values[x + i] ^ flip) & kMask) << place(i);
+    *out++ = static_cast<std::uint8_t>(byte);
+  }
+  if (x < width) {
+    unsigned byte = 0;
+    for (int i = 0; x + i < width; ++i) byte |= ((values[x + i] ^ flip) & kMask) << place(i);
+    *out = static_cast<std::uint8_t>(byte);
+  }
+}
+
+template <int kBits>
+void PackBitsOf(BitOrder order, const std::uint8_t* values, std::int32_t width, std::uint8_t flip,
+                std::uint8_t* out) {
+  if (order == BitOrder::MsbFirst)
+    return PackBitsAs<kBits, BitOrder::MsbFirst>(values, width, flip, out);
+  PackBitsAs<kBits, BitOrder::LsbFirst>(values, width, flip, out);
+}
+
+}  // namespace
+
 void PackBitRow(const std::uint8_t* values, std::int32_t width, int bits, BitOrder order,
                 std::uint8_t flip, std::uint8_t* out) {
-  const int perByte = 8 / bits;
-  const unsigned mask = (1u << bits) - 1;
-  for (std::int32_t x = 0; x < width; x += perByte) {
-    unsigned byte = 0;
-    for (int i = 0; i < perByte && x + i < width; ++i) {
-      const unsigned value = (values[x + i] ^ flip) & mask;
-      const int place = order == BitOrder::MsbFirst ? 8 - bits * (i + 1) : bits * i;
-      byte |= value << place;
-    }
-    *out++ = static_cast<std::uint8_t>(byte);
+  switch (bits) {
+    case 1: return PackBitsOf<1>(order, values, width, flip, out);
+    case 2: return PackBitsOf<2>(order, values, width, flip, out);
+    default: return PackBitsOf<4>(order, values, width, flip, out);
   }
 }
 

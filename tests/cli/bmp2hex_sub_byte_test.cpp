@@ -168,6 +168,19 @@ TEST_F(Bmp2hexTest, ASixteenColourBmpKeepsItsPaletteAndIndices) {
   }
 }
 
+// An 8-bit BMP that uses few of its entries keeps those it uses, each colour
+// once, in the order of their indices: 7 red, 13 and 200 both (10, 20, 30),
+// 90 blue.
+TEST_F(Bmp2hexTest, AnEightBitBmpOfFewColoursKeepsTheEntriesItUses) {
+  const fs::path palette = dir_ / "palette.bin";
+  const RunResult run = Bmp2hex({"-f", "raw", "-l", "i2", "--palette-format", "rgb888", "--palette",
+                                 palette.string(), (kFixtures / "few-of-256.bmp").string()});
+  ASSERT_EQ(run.status, 0) << run.err;
+  // Indices 200, 7, 90, 7, 13, 90 become 1, 0, 2, 0, 1, 2.
+  EXPECT_EQ(run.out, std::string("\x48\x60\x48\x60\x48\x60\x48\x60", 8));
+  EXPECT_EQ(ReadAll(palette), std::string("\xFA\x00\x00\x0A\x14\x1E\x00\x00\xF0", 9));
+}
+
 // What an index of `bits` bits at pixel `i` of a row of packed indices is,
 // most significant bits first.
 int IndexAt(const std::string& row, int bits, int i) {
@@ -177,54 +190,60 @@ int IndexAt(const std::string& row, int bits, int i) {
 
 // Every index looked up in the palette (RGB565 widened back by repeating its
 // bits, or RGB888 as it is) is the colour the preview shows. The 256 colours
-// of source-rgb.png fit i8 exactly; fewer bits cut them down.
+// of source-rgb.png fit i8 exactly, and palette-16.bmp's 16 fit i4; fewer
+// bits cut them down.
 TEST_F(Bmp2hexTest, IndicesLookedUpInThePaletteAreWhatThePreviewShows) {
-  const std::string source =
-      (fs::path(BMPCONV_TESTDATA_DIR) / "pixel_formats" / "source-rgb.png").string();
-  const QImage original(QString::fromStdString(source));
-  for (const int bits : {1, 2, 4, 8}) {
-    // Not "i" + std::to_string(bits), which GCC 12 warns of wrongly (-Wrestrict).
-    const std::string format = std::string(1, 'i').append(std::to_string(bits));
-    for (const std::string paletteFormat : {"rgb888", "rgb565"}) {
-      SCOPED_TRACE(format + " " + paletteFormat);
-      const fs::path raw = dir_ / "p.bin";
-      const fs::path palette = dir_ / "palette.bin";
-      const RunResult run =
-          Bmp2hex({"-f", "raw", "-l", format, "-o", raw.string(), "--preview", "--palette-format",
-                   paletteFormat, "--palette", palette.string(), source});
-      ASSERT_EQ(run.status, 0) << run.err;
-      const std::string indices = ReadAll(raw);
-      const std::string entries = ReadAll(palette);
-      const std::size_t size = paletteFormat == "rgb888" ? 3 : 2;
-      ASSERT_EQ(entries.size() % size, 0u);
-      ASSERT_LE(entries.size() / size, std::size_t{1} << bits);
-      ASSERT_EQ(indices.size(), 16u * 16u * static_cast<std::size_t>(bits) / 8u);
-      const QImage preview(QString::fromStdString((dir_ / "p.preview.png").string()));
-      ASSERT_EQ(preview.width(), 16);
-      for (int y = 0; y < 16; ++y) {
-        const std::string row = indices.substr(static_cast<std::size_t>(y * 2 * bits), 2u * bits);
-        for (int x = 0; x < 16; ++x) {
-          const auto index = static_cast<std::size_t>(IndexAt(row, bits, x));
-          ASSERT_LT(index, entries.size() / size) << x << ", " << y;
-          const auto at = [&entries, index, size](std::size_t i) {
-            return static_cast<unsigned char>(entries[index * size + i]);
-          };
-          std::array<int, 3> colour{};
-          if (size == 3) {
-            colour = {at(0), at(1), at(2)};
-          } else {
-            const unsigned word = at(0) << 8 | at(1);
-            const unsigned r = word >> 11, g = word >> 5 & 63, b = word & 31;
-            colour = {static_cast<int>(r << 3 | r >> 2), static_cast<int>(g << 2 | g >> 4),
-                      static_cast<int>(b << 3 | b >> 2)};
-          }
-          const QRgb shown = preview.pixel(x, y);
-          ASSERT_EQ((std::array<int, 3>{qRed(shown), qGreen(shown), qBlue(shown)}), colour)
-              << "pixel " << x << ", " << y;
-          if (bits == 8 && size == 3) {
-            const QRgb kept = original.pixel(x, y);
-            ASSERT_EQ((std::array<int, 3>{qRed(kept), qGreen(kept), qBlue(kept)}), colour)
-                << "a colour of the picture was changed, pixel " << x << ", " << y;
+  // The 16 x 16 pictures of 256 colours and of a palette of 16.
+  for (const std::string& source :
+       {(fs::path(BMPCONV_TESTDATA_DIR) / "pixel_formats" / "source-rgb.png").string(),
+        (kFixtures / "palette-16.bmp").string()}) {
+    SCOPED_TRACE(source);
+    const QImage original(QString::fromStdString(source));
+    const bool everyColour = source.ends_with(".png");
+    for (const int bits : {1, 2, 4, 8}) {
+      // Not "i" + std::to_string(bits), which GCC 12 warns of wrongly (-Wrestrict).
+      const std::string format = std::string(1, 'i').append(std::to_string(bits));
+      for (const std::string paletteFormat : {"rgb888", "rgb565"}) {
+        SCOPED_TRACE(format + " " + paletteFormat);
+        const fs::path raw = dir_ / "p.bin";
+        const fs::path palette = dir_ / "palette.bin";
+        const RunResult run =
+            Bmp2hex({"-f", "raw", "-l", format, "-o", raw.string(), "--preview", "--palette-format",
+                     paletteFormat, "--palette", palette.string(), source});
+        ASSERT_EQ(run.status, 0) << run.err;
+        const std::string indices = ReadAll(raw);
+        const std::string entries = ReadAll(palette);
+        const std::size_t size = paletteFormat == "rgb888" ? 3 : 2;
+        ASSERT_EQ(entries.size() % size, 0u);
+        ASSERT_LE(entries.size() / size, std::size_t{1} << bits);
+        ASSERT_EQ(indices.size(), 16u * 16u * static_cast<std::size_t>(bits) / 8u);
+        const QImage preview(QString::fromStdString((dir_ / "p.preview.png").string()));
+        ASSERT_EQ(preview.width(), 16);
+        for (int y = 0; y < 16; ++y) {
+          const std::string row = indices.substr(static_cast<std::size_t>(y * 2 * bits), 2u * bits);
+          for (int x = 0; x < 16; ++x) {
+            const auto index = static_cast<std::size_t>(IndexAt(row, bits, x));
+            ASSERT_LT(index, entries.size() / size) << x << ", " << y;
+            const auto at = [&entries, index, size](std::size_t i) {
+              return static_cast<unsigned char>(entries[index * size + i]);
+            };
+            std::array<int, 3> colour{};
+            if (size == 3) {
+              colour = {at(0), at(1), at(2)};
+            } else {
+              const unsigned word = at(0) << 8 | at(1);
+              const unsigned r = word >> 11, g = word >> 5 & 63, b = word & 31;
+              colour = {static_cast<int>(r << 3 | r >> 2), static_cast<int>(g << 2 | g >> 4),
+                        static_cast<int>(b << 3 | b >> 2)};
+            }
+            const QRgb shown = preview.pixel(x, y);
+            ASSERT_EQ((std::array<int, 3>{qRed(shown), qGreen(shown), qBlue(shown)}), colour)
+                << "pixel " << x << ", " << y;
+            if ((bits == 8 || (bits == 4 && !everyColour)) && size == 3) {
+              const QRgb kept = original.pixel(x, y);
+              ASSERT_EQ((std::array<int, 3>{qRed(kept), qGreen(kept), qBlue(kept)}), colour)
+                  << "a colour of the picture was changed, pixel " << x << ", " << y;
+            }
           }
         }
       }

@@ -30,3 +30,19 @@ done
 # A palette picture of 16 colours, 4 bits a pixel, from the pixel formats'
 # source picture.
 convert ../pixel_formats/source-rgb.png -colors 16 -type Palette BMP3:palette-16.bmp
+
+# An 8-bit BMP (Pillow) of 6 x 4 pixels that uses 5 of its 256 palette
+# entries, two of them the same colour: indices 200, 7, 90, 7, 13, 90 in
+# every row, 13 and 200 both (10, 20, 30).
+/usr/bin/python3 - <<'PY'
+from PIL import Image
+
+image = Image.new("P", (6, 4))
+palette = [0] * 768
+for index, colour in {7: (250, 0, 0), 13: (10, 20, 30), 90: (0, 0, 240),
+                      200: (10, 20, 30)}.items():
+    palette[3 * index:3 * index + 3] = colour
+image.putpalette(palette)
+image.putdata([200, 7, 90, 7, 13, 90] * 4)
+image.save("few-of-256.bmp")
+PY
