@@ -118,7 +118,9 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // A file rewritten in place is cut when its first bytes are written, and
   // cannot be given back after that; so the picture is read whole first,
   // where a read that fails (a file cut short meanwhile) leaves it untouched.
-  if (output.RewritesInPlace() || (previewFile && previewFile->RewritesInPlace())) {
+  // (An indexed picture has been read whole already.)
+  if (!indexed && (output.RewritesInPlace() || (previewFile && previewFile->RewritesInPlace()) ||
+                   (paletteFile && paletteFile->RewritesInPlace()))) {
     picture.ReadWhole();
   }
   PackedRows rows(picture, packing, indexed ? &*indexed : nullptr);

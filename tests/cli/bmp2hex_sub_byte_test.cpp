@@ -168,6 +168,23 @@ TEST_F(Bmp2hexTest, ASixteenColourBmpKeepsItsPaletteAndIndices) {
   }
 }
 
+// An output with a second hard link is written in place; an indexed
+// picture, read whole for its palette, is not read again for it.
+TEST_F(Bmp2hexTest, IndexedOutputWrittenInPlaceHoldsTheIndices) {
+  const std::string input = (kFixtures / "palette-16.bmp").string();
+  const fs::path out = dir_ / "out.bin";
+  testing_support::WriteAll(out, "the old bytes");
+  fs::create_hard_link(out, dir_ / "link.bin");
+  const fs::path palette = dir_ / "palette.bin";
+  testing_support::WriteAll(palette, "the old palette");
+  fs::create_hard_link(palette, dir_ / "palette-link.bin");
+  const RunResult run =
+      Bmp2hex({"-f", "raw", "-l", "i4", "-o", out.string(), "--palette", palette.string(), input});
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(ReadAll(dir_ / "link.bin"), Bmp2hex({"-f", "raw", "-l", "i4", input}).out);
+  EXPECT_EQ(ReadAll(dir_ / "palette-link.bin").size(), 32u);
+}
+
 // An 8-bit BMP that uses few of its entries keeps those it uses, each colour
 // once, in the order of their indices: 7 red, 13 and 200 both (10, 20, 30),
 // 90 blue.
