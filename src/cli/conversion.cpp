@@ -105,7 +105,9 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
                           picture.HasAlpha() ? packing.background : std::nullopt,
                           packing.layout,
                           indexed ? indexed->palette : std::vector<core::Bgr24>{},
-                          recipe.paletteEncoding};
+                          recipe.paletteEncoding,
+                          packing.threshold,
+                          packing.invert};
   const core::PackedShape shape =
       core::PackedShape::Of(packing.encoding, size.width, size.height, packing.layout);
   Output output(conversion.destination, recipe.format->size(notes, shape));

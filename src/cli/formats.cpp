@@ -87,6 +87,11 @@ struct CSource {
               (pages ? " a page, top page first" : " a row, top row first");
     if (core::IsIndexed(*notes.pixels.format))
       comment += ", indices into " + notes.symbol + "_palette";
+    if (notes.pixels.format == &core::FormatNamed("mono") && notes.dithering == Dithering::Off &&
+        notes.threshold != kDefaultThreshold) {
+      comment += ", 1 from luma " + std::to_string(notes.threshold);
+    }
+    if (notes.invert) comment += ", inverted (0 is white)";
     comment += std::ranges::find(kDitheredNotes, notes.dithering,
                                  &std::pair<Dithering, std::string_view>::first)
                    ->second;

@@ -24,6 +24,8 @@ struct OutputNotes {
   // An indexed format's palette, and how its entries are stored.
   std::vector<core::Bgr24> palette{};
   core::PixelEncoding paletteEncoding{};
+  std::uint8_t threshold = kDefaultThreshold;  // of mono packed plainly
+  bool invert = false;                         // grey below a byte stored the other way round
 };
 
 // The writers of the output formats, and the number of bytes each writes for

@@ -113,6 +113,40 @@ TEST_F(Bmp2hexTest, XbmAndPbmAreTheFilesImageMagickAndPillowWereCheckedToOpen) {
   }
 }
 
+// The C comment says how the pixels share their bytes and what else shaped
+// them.
+TEST_F(Bmp2hexTest, TheCCommentSaysHowPixelsBelowAByteAreStored) {
+  const struct {
+    std::vector<std::string> options;
+    std::string comment;
+  } cases[] = {
+      {{"-l", "mono"},
+       "13 x 3 pixels in mono (grey bit 0), 8 pixels a byte, most significant bit first, 2 bytes "
+       "a row, top row first. "},
+      {{"--preset", "xbm", "--row-align", "4", "--threshold", "90", "--invert"},
+       "13 x 3 pixels in mono (grey bit 0), 8 pixels a byte, least significant bit first, 4 bytes "
+       "a row, top row first, 1 from luma 90, inverted (0 is white). "},
+      {{"--preset", "ssd1306", "--dither=ordered"},
+       "13 x 3 pixels in mono (grey bit 0), 8 pixels a byte, in pages of 8 rows, a byte a column "
+       "with the top row in bit 0, 13 bytes a page, top page first, dithered (ordered). "},
+      {{"-l", "gray4", "--dither=atkinson"},
+       "13 x 3 pixels in gray4 (grey bits 3-0), 2 pixels a byte, most significant bit first, 7 "
+       "bytes a row, top row first, dithered (Atkinson). "},
+      {{"-l", "i2"},
+       "13 x 3 pixels in i2 (index bits 1-0), 4 pixels a byte, most significant bit first, 4 "
+       "bytes a row, top row first, indices into p_palette. "},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.options));
+    std::vector<std::string> arguments = {"-f", "c", "--name", "p", "--symbol", "p"};
+    arguments.insert(arguments.end(), c.options.begin(), c.options.end());
+    arguments.push_back(Grey(13));
+    const RunResult run = Bmp2hex(arguments);
+    ASSERT_EQ(run.status, 0) << run.err;
+    EXPECT_EQ(run.out.substr(0, run.out.find('\n')), "/* p: " + c.comment + "Made by bmp2hex. */");
+  }
+}
+
 // palette-16.bmp as its file stores it, read here: the 16 palette entries
 // (blue, green, red, reserved) after the 40-byte header, and 4-bit indices in
 // rows of 8 bytes, bottom row first.
