@@ -38,10 +38,9 @@ std::string StoredAs(const core::PixelEncoding& pixels, const core::RowLayout& l
   std::string text = std::string(format.name) + " (" + core::BitPlaces(format) + "), ";
   if (core::IsBelowAByte(format)) {
     text += std::to_string(8 / format.bitsPerPixel) + " pixels a byte, ";
-    text +=
-        layout.scan == core::Scan::Pages
-            ? "in pages of 8 rows, a byte a column with the top row in bit 0"
-            : std::string(core::kBitOrders[static_cast<std::size_t>(layout.bitOrder)].description);
+    text += layout.scan == core::Scan::Pages
+                ? "in pages of 8 rows, a byte a column with the top row in bit 0"
+                : std::string(core::NameOf(layout.bitOrder).description);
     return text;
   }
   text += Count(core::BytesPerPixel(format), "byte") + " a pixel";

@@ -60,7 +60,6 @@ void Cut(const std::vector<std::uint8_t>& colours, std::size_t limit, IndexedPic
   core::MedianCut cut = core::CutColours(colours, limit);
   indexed.palette = std::move(cut.palette);
   indexed.indices = std::move(cut.indices);
-  indexed.quantised = true;
 }
 
 }  // namespace

@@ -17,7 +17,6 @@ struct IndexedPicture {
   std::int32_t height = 0;
   std::vector<core::Bgr24> palette;
   std::vector<std::uint8_t> indices;  // row by row, top row first
-  bool quantised = false;             // the palette is a median cut of more colours
 
   const std::uint8_t* Row(std::int32_t y) const {
     return indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);

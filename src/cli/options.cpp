@@ -360,8 +360,6 @@ void SettleByteOrder(ParseState& state) {
   pixels.byteOrder = *state.byteOrder;
 }
 
-std::string NameOf(const core::PixelEncoding& pixels) { return core::EncodingName(pixels); }
-
 // The pixel format and row layout that a preset, the output format and the
 // options given say, the options first; and whether the options suit it.
 void SettlePixels(ParseState& state) {
@@ -375,13 +373,11 @@ void SettlePixels(ParseState& state) {
     const std::string writes = "--format " + std::string(output.name) + " writes ";
     if (!state.layoutGiven) options.pixels = core::EncodingOf(core::FormatNamed("mono"));
     if (options.pixels.format != &core::FormatNamed("mono")) {
-      throw UsageError(writes + "mono pixels, not " + NameOf(options.pixels));
+      throw UsageError(writes + "mono pixels, not " + core::EncodingName(options.pixels));
     }
     if (state.bitOrder && *state.bitOrder != *output.blackBits) {
-      throw UsageError(
-          writes + "rows " +
-          std::string(core::kBitOrders[static_cast<std::size_t>(*output.blackBits)].description) +
-          "; leave out --bit-order");
+      throw UsageError(writes + "rows " + std::string(core::NameOf(*output.blackBits).description) +
+                       "; leave out --bit-order");
     }
     if (state.scan == core::Scan::Pages || state.rowAlignGiven) {
       throw UsageError(writes + "plain rows: leave out --scan and --row-align");
@@ -398,13 +394,14 @@ void SettlePixels(ParseState& state) {
   if (state.bitOrder && !core::IsBelowAByte(format)) {
     throw UsageError(
         "--bit-order is for pixels below a byte (mono, gray2, gray4, i1, i2, i4), not " +
-        NameOf(options.pixels));
+        core::EncodingName(options.pixels));
   }
   if (options.layout.scan == core::Scan::Pages && format.bitsPerPixel != 1) {
-    throw UsageError("--scan pages takes 1-bit pixels (mono or i1), not " + NameOf(options.pixels));
+    throw UsageError("--scan pages takes 1-bit pixels (mono or i1), not " +
+                     core::EncodingName(options.pixels));
   }
   if (state.thresholdGiven && &format != &core::FormatNamed("mono")) {
-    throw UsageError("--threshold is for mono, not " + NameOf(options.pixels));
+    throw UsageError("--threshold is for mono, not " + core::EncodingName(options.pixels));
   }
   if (state.thresholdGiven && options.dither != Dithering::Off) {
     throw UsageError(
@@ -412,7 +409,8 @@ void SettlePixels(ParseState& state) {
         "pixel by the error it carries");
   }
   if (options.invert && !output.blackBits && !grey) {
-    throw UsageError("--invert is for mono, gray2 and gray4, not " + NameOf(options.pixels));
+    throw UsageError("--invert is for mono, gray2 and gray4, not " +
+                     core::EncodingName(options.pixels));
   }
   if (core::IsIndexed(format) && options.dither != Dithering::Off) {
     throw UsageError(
@@ -421,7 +419,8 @@ void SettlePixels(ParseState& state) {
   }
   if (!core::IsIndexed(format) && (options.paletteFile || state.paletteFormatGiven)) {
     throw UsageError(std::string(options.paletteFile ? "--palette" : "--palette-format") +
-                     " is for indexed formats (i1, i2, i4, i8), not " + NameOf(options.pixels));
+                     " is for indexed formats (i1, i2, i4, i8), not " +
+                     core::EncodingName(options.pixels));
   }
   if (options.paletteFile && options.inputs.size() > 1) {
     throw UsageError("--palette can only be given for a single input");
@@ -471,6 +470,9 @@ void CheckCombination(const Options& options) {
     throw UsageError(
         "--preview without a file needs --output FILE or --output-dir DIR; "
         "or give --preview=FILE");
+  }
+  if (options.paletteFile && (options.paletteFile->empty() || *options.paletteFile == "-")) {
+    throw UsageError("--palette needs the name of a file to write the palette to");
   }
   if (options.previewFile && (options.previewFile->empty() || *options.previewFile == "-")) {
     throw UsageError("--preview needs the name of a file to write the PNG to");

@@ -50,7 +50,9 @@ void PackPage(const std::array<const std::uint8_t*, kRowsPerPage>& rows, int cou
               std::int32_t width, std::uint8_t flip, std::uint8_t* out) {
   for (std::int32_t x = 0; x < width; ++x) {
     unsigned byte = 0;
-    for (int row = 0; row < count; ++row) byte |= ((rows[row][x] ^ flip) & 1u) << row;
+    for (int row = 0; row < count; ++row) {
+      byte |= ((rows[static_cast<std::size_t>(row)][x] ^ flip) & 1u) << row;
+    }
     out[x] = static_cast<std::uint8_t>(byte);
   }
 }

@@ -41,6 +41,10 @@ inline constexpr std::array<BitOrderName, 2> kBitOrders{{
     {BitOrder::LsbFirst, "lsb", "least significant bit first"},
 }};
 
+constexpr const BitOrderName& NameOf(BitOrder order) {
+  return order == BitOrder::MsbFirst ? kBitOrders[0] : kBitOrders[1];
+}
+
 struct ScanName {
   Scan scan;
   std::string_view name;

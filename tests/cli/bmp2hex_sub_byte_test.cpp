@@ -163,10 +163,11 @@ PaletteBmp ReadPaletteBmp() {
     const std::size_t at = 14 + 40 + 4 * i;
     bmp.palette.push_back({byte(at + 2), byte(at + 1), byte(at)});
   }
-  const std::size_t pixels = byte(10) | byte(11) << 8;
+  const std::size_t pixels = std::size_t{byte(10)} | std::size_t{byte(11)} << 8;
   for (int y = 15; y >= 0; --y) {
     for (int x = 0; x < 16; ++x) {
-      const unsigned stored = byte(pixels + static_cast<std::size_t>(y) * 8 + x / 2);
+      const unsigned stored =
+          byte(pixels + static_cast<std::size_t>(y) * 8 + static_cast<std::size_t>(x / 2));
       bmp.indices.push_back(static_cast<int>(x % 2 == 0 ? stored >> 4 : stored & 15));
     }
   }
@@ -271,7 +272,8 @@ TEST_F(Bmp2hexTest, IndicesLookedUpInThePaletteAreWhatThePreviewShows) {
         const QImage preview(QString::fromStdString((dir_ / "p.preview.png").string()));
         ASSERT_EQ(preview.width(), 16);
         for (int y = 0; y < 16; ++y) {
-          const std::string row = indices.substr(static_cast<std::size_t>(y * 2 * bits), 2u * bits);
+          const std::string row = indices.substr(static_cast<std::size_t>(y * 2 * bits),
+                                                 static_cast<std::size_t>(2 * bits));
           for (int x = 0; x < 16; ++x) {
             const auto index = static_cast<std::size_t>(IndexAt(row, bits, x));
             ASSERT_LT(index, entries.size() / size) << x << ", " << y;
@@ -282,7 +284,7 @@ TEST_F(Bmp2hexTest, IndicesLookedUpInThePaletteAreWhatThePreviewShows) {
             if (size == 3) {
               colour = {at(0), at(1), at(2)};
             } else {
-              const unsigned word = at(0) << 8 | at(1);
+              const unsigned word = static_cast<unsigned>(at(0)) << 8 | at(1);
               const unsigned r = word >> 11, g = word >> 5 & 63, b = word & 31;
               colour = {static_cast<int>(r << 3 | r >> 2), static_cast<int>(g << 2 | g >> 4),
                         static_cast<int>(b << 3 | b >> 2)};

@@ -191,6 +191,8 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
        "--palette-format takes a pixel format of a byte or more without an index"},
       {{"--palette-format", "gray2", "-l", "i4", "a.bmp"},
        "--palette-format takes a pixel format of a byte or more without an index"},
+      {{"-l", "i4", "--palette=", "a.bmp"}, "--palette needs the name of a file"},
+      {{"-l", "i4", "--palette", "-", "a.bmp"}, "--palette needs the name of a file"},
       {{"-d", "out", "-l", "i4", "--palette", "p.bin", "a", "b"},
        "--palette can only be given for a single input"},
   };
