@@ -41,6 +41,29 @@ constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15,
 // Pixels of room for errors that fall off either end of a row.
 constexpr std::ptrdiff_t kMargin = 2;
 
+// Where part of a pixel's error goes: `dx` pixels ahead (behind where
+// negative), `dy` rows down, `sixteenths` of it.
+struct Share {
+  int dx = 0;
+  int dy = 0;
+  int sixteenths = 0;
+};
+constexpr std::array<Share, 4> kFloydSteinberg{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
+constexpr std::array<Share, 6> kAtkinson{
+    {{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 2}, {1, 1, 2}, {0, 2, 2}}};
+constexpr std::array<Share, 0> kOrdered{};
+
+template <DitherKind kKind>
+constexpr const auto& SharesOf() {
+  if constexpr (kKind == DitherKind::FloydSteinberg) {
+    return kFloydSteinberg;
+  } else if constexpr (kKind == DitherKind::Atkinson) {
+    return kAtkinson;
+  } else {
+    return kOrdered;
+  }
+}
+
 }  // namespace
 
 Dither::Dither(DitherKind kind, const PixelEncoding& encoding, std::int32_t width)
@@ -87,22 +110,22 @@ Dither::Dither(DitherKind kind, const PixelEncoding& encoding, std::int32_t widt
     }
     channels_.push_back(std::move(channel));
   }
-  switch (kind) {
-    case DitherKind::FloydSteinberg:
-      shares_ = {{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}};
-      serpentine_ = true;
-      break;
-    case DitherKind::Atkinson:
-      shares_ = {{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 2}, {1, 1, 2}, {0, 2, 2}};
-      break;
-    case DitherKind::Ordered: break;
-  }
   const std::size_t slots =
       (static_cast<std::size_t>(std::max(width, 0)) + 2 * kMargin) * channels_.size();
   for (std::vector<int>& errors : errors_) errors.resize(slots);
 }
 
 void Dither::PackRow(const std::uint8_t* row, const std::uint8_t* alpha, std::uint8_t* packed) {
+  switch (kind_) {
+    case DitherKind::FloydSteinberg:
+      return PackRowAs<DitherKind::FloydSteinberg>(row, alpha, packed);
+    case DitherKind::Atkinson: return PackRowAs<DitherKind::Atkinson>(row, alpha, packed);
+    case DitherKind::Ordered: return PackRowAs<DitherKind::Ordered>(row, alpha, packed);
+  }
+}
+
+template <DitherKind kKind>
+void Dither::PackRowAs(const std::uint8_t* row, const std::uint8_t* alpha, std::uint8_t* packed) {
   const std::size_t bytes = BytesPerPixel(*encoding_.format);
   const auto count = static_cast<std::ptrdiff_t>(channels_.size());
   const std::ptrdiff_t step = leftToRight_ ? 1 : -1;
@@ -120,14 +143,18 @@ void Dither::PackRow(const std::uint8_t* row, const std::uint8_t* alpha, std::ui
       const int input = channel.grey
                             ? static_cast<int>(LumaSixteenths(pixel[2], pixel[1], pixel[0]))
                             : pixel[channel.offset];
-      // Sixteenths rounded to the nearest whole, halves upwards.
-      const int carried = (errors_[0][static_cast<std::size_t>(here)] + 8) >> 4;
-      const int wanted =
-          std::clamp(input + carried + channel.ordered[bayer], 0, 255 * channel.scale);
+      int wanted = input;
+      if constexpr (kKind == DitherKind::Ordered) {
+        wanted += channel.ordered[bayer];
+      } else {
+        // Sixteenths rounded to the nearest whole, halves upwards.
+        wanted += (errors_[0][static_cast<std::size_t>(here)] + 8) >> 4;
+      }
+      wanted = std::clamp(wanted, 0, 255 * channel.scale);
       const auto index = static_cast<std::size_t>(wanted);
       value |= static_cast<std::uint32_t>(channel.code[index]) << channel.shift;
       const int error = wanted - channel.shown[index];
-      for (const Share& share : shares_) {
+      for (const Share& share : SharesOf<kKind>()) {
         const std::ptrdiff_t at = here + count * step * share.dx;
         errors_[static_cast<std::size_t>(share.dy)][static_cast<std::size_t>(at)] +=
             error * share.sixteenths;
@@ -135,9 +162,11 @@ void Dither::PackRow(const std::uint8_t* row, const std::uint8_t* alpha, std::ui
     }
     StorePixel(value, bytes, encoding_.byteOrder, packed + static_cast<std::size_t>(x) * bytes);
   }
-  std::rotate(errors_.begin(), errors_.begin() + 1, errors_.end());
-  std::fill(errors_.back().begin(), errors_.back().end(), 0);
-  if (serpentine_) leftToRight_ = !leftToRight_;
+  if constexpr (kKind != DitherKind::Ordered) {
+    std::rotate(errors_.begin(), errors_.begin() + 1, errors_.end());
+    std::fill(errors_.back().begin(), errors_.back().end(), 0);
+  }
+  if constexpr (kKind == DitherKind::FloydSteinberg) leftToRight_ = !leftToRight_;
   ++y_;
 }
 

@@ -64,21 +64,16 @@ class Dither {
     std::array<int, 16> ordered{};  // what the ordered way adds, by Bayer matrix value
   };
 
-  // Where part of a pixel's error goes: `dx` pixels ahead (behind where
-  // negative), `dy` rows down, `sixteenths` of it.
-  struct Share {
-    int dx = 0;
-    int dy = 0;
-    int sixteenths = 0;
-  };
+  // The row packer of one way, its shares of the error known to the
+  // compiler.
+  template <DitherKind kKind>
+  void PackRowAs(const std::uint8_t* row, const std::uint8_t* alpha, std::uint8_t* packed);
 
   DitherKind kind_;
   PixelEncoding encoding_;
   std::int32_t width_;
   std::vector<Diffused> channels_;
   PixelPacker undithered_;  // the channels kept as they are (alpha)
-  std::vector<Share> shares_;
-  bool serpentine_ = false;
   bool leftToRight_ = true;
   std::int32_t y_ = 0;
   // The errors carried into this row and the two below, in sixteenths, one
