@@ -6,6 +6,7 @@
 #include "bmp/bmp_decoder.h"
 #include "cli/c_palette.h"
 #include "cli/c_symbol.h"
+#include "cli/edited_picture.h"
 #include "cli/formats.h"
 #include "cli/indexed_picture.h"
 #include "cli/output.h"
@@ -37,7 +38,8 @@ Recipe RecipeOf(const Options& options) {
   return {{options.pixels, options.dither, options.background, options.layout, options.threshold,
            options.invert},
           options.format,
-          options.paletteEncoding};
+          options.paletteEncoding,
+          options.edits};
 }
 
 std::vector<Conversion> PlanConversions(const Options& options) {
@@ -78,8 +80,14 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   const Packing& packing = recipe.packing;
   const core::PixelFormat& format = *packing.encoding.format;
   const bool keepsAlpha = packing.background || core::BitsOf(format, core::Channel::Alpha) > 0;
+  const std::string input = conversion.input.string();
+  const bmp::Alpha alpha = keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop;
+  // Edits need the picture whole; without them its rows stream through.
   bmp::PictureRows picture =
-      ReadPicture(conversion.input.string(), keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop);
+      recipe.edits.Any()
+          ? bmp::PictureRows(EditedPicture(ReadPicture(input, alpha), recipe.edits,
+                                           packing.background.value_or(core::Bgr24{})))
+          : ReadPicture(input, alpha);
   const PictureSize size{picture.Width(), picture.Height()};
   if (size.width <= 0 || size.height <= 0) {
     if (!recipe.format->refusesEmpty.empty()) {
@@ -107,7 +115,8 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
                           indexed ? indexed->palette : std::vector<core::Bgr24>{},
                           recipe.paletteEncoding,
                           packing.threshold,
-                          packing.invert};
+                          packing.invert,
+                          edit::Describe(recipe.edits)};
   const core::PackedShape shape =
       core::PackedShape::Of(packing.encoding, size.width, size.height, packing.layout);
   Output output(conversion.destination, recipe.format->size(notes, shape));

@@ -31,6 +31,7 @@ struct Recipe {
   Packing packing;
   const OutputFormat* format = nullptr;
   core::PixelEncoding paletteEncoding;  // of an indexed format's palette entries
+  edit::Edits edits;                    // made before packing
 };
 
 Recipe RecipeOf(const Options& options);

@@ -26,6 +26,7 @@ struct OutputNotes {
   core::PixelEncoding paletteEncoding{};
   std::uint8_t threshold = kDefaultThreshold;  // of mono packed plainly
   bool invert = false;                         // grey below a byte stored the other way round
+  std::string edits;  // the edits made before packing, as edit::Describe says
 };
 
 // The writers of the output formats, and the number of bytes each writes for

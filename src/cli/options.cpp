@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "bmp/bmp_decoder.h"
 #include "cli/c_symbol.h"
+#include "cli/choices.h"
+#include "cli/edit_options.h"
 #include "cli/presets.h"
 #include "core/ascii.h"
 #include "core/bgr_layout.h"
@@ -26,25 +29,13 @@ struct ParseState {
   bool rowAlignGiven = false;
   bool thresholdGiven = false;
   bool paletteFormatGiven = false;
+  std::optional<edit::Fit> fit;  // --fit
 };
 
 namespace {
 
 constexpr unsigned kMaxJobs = 256;
 constexpr unsigned kMaxRowAlign = 4096;
-
-// "a, b or c".
-template <class Range, class Name>
-std::string Choices(const Range& range, Name name) {
-  std::string text;
-  std::size_t i = 0;
-  for (const auto& item : range) {
-    if (i > 0) text += i + 1 == std::size(range) ? " or " : ", ";
-    text += name(item);
-    ++i;
-  }
-  return text;
-}
 
 // "233, 323 or 332": the layouts as people name them.
 std::string LayoutChoices() {
@@ -72,20 +63,6 @@ void ApplyLayout(ParseState& state, const std::string* value) {
   state.layoutGiven = true;
 }
 
-// The row of `table` whose name is `value` (any case); else a usage error
-// that lists the names `option` takes.
-template <class Table>
-const auto& Named(const Table& table, const std::string& value, std::string_view option) {
-  const auto found = std::ranges::find_if(
-      table, [&value](const auto& row) { return core::EqualsIgnoringCase(value, row.name); });
-  if (found == std::end(table)) {
-    throw UsageError("--" + std::string(option) + " takes " +
-                     Choices(table, [](const auto& row) { return std::string(row.name); }) +
-                     ", not '" + value + "'");
-  }
-  return *found;
-}
-
 // A whole number from `low` to `high` for `option`.
 unsigned Number(const std::string& value, unsigned low, unsigned high, std::string_view option) {
   unsigned number = 0;
@@ -98,7 +75,7 @@ unsigned Number(const std::string& value, unsigned low, unsigned high, std::stri
 }
 
 void ApplyByteOrder(ParseState& state, const std::string* value) {
-  state.byteOrder = Named(core::kByteOrders, *value, "byte-order").order;
+  state.byteOrder = NamedRow(core::kByteOrders, *value, "--byte-order").order;
 }
 
 // The ways of dithering by the names --dither takes.
@@ -111,8 +88,8 @@ constexpr DitheringName kDitherings[] = {{Dithering::FloydSteinberg, "floyd-stei
                                          {Dithering::Ordered, "ordered"}};
 
 void ApplyDither(ParseState& state, const std::string* value) {
-  state.options.dither =
-      value == nullptr ? Dithering::FloydSteinberg : Named(kDitherings, *value, "dither").dithering;
+  state.options.dither = value == nullptr ? Dithering::FloydSteinberg
+                                          : NamedRow(kDitherings, *value, "--dither").dithering;
 }
 
 void ApplyPaletteFormat(ParseState& state, const std::string* value) {
@@ -196,6 +173,34 @@ constexpr OptionSpec kOptions[] = {
      "extension>.preview.png, or with -d to\n"
      "DIR/<name without extension>.preview.png",
      ApplyPreview},
+    {"crop", '\0', Takes::Value, "X,Y,W,H", OptionGroup::Edits,
+     "keep the W x H pixels whose top-left pixel is X,Y\n"
+     "(0,0 is the picture's top-left corner)",
+     [](ParseState& state, const std::string* value) {
+       state.options.edits.crop = ParseCrop(*value);
+     }},
+    {"rotate", '\0', Takes::Value, "DEG", OptionGroup::Edits, "turn clockwise by 90, 180 or 270",
+     [](ParseState& state, const std::string* value) {
+       state.options.edits.rotation = ParseRotation(*value);
+     }},
+    {"flip", '\0', Takes::Value, "h|v", OptionGroup::Edits,
+     "mirror: h swaps left and right, v top and bottom",
+     [](ParseState& state, const std::string* value) {
+       state.options.edits.flip = ParseFlip(*value);
+     }},
+    {"resize", '\0', Takes::Value, "WxH", OptionGroup::Edits,
+     "scale to W x H pixels as --fit says (Catmull-Rom\n"
+     "cubic, on the stored values, weighted by opacity)",
+     [](ParseState& state, const std::string* value) {
+       state.options.edits.resize = ParseResize(*value, bmp::kDefaultMaxPixels);
+     }},
+    {"fit", '\0', Takes::Value, "F", OptionGroup::Edits,
+     "how --resize keeps the proportions: contain (the\n"
+     "default) fits the whole picture and pads with\n"
+     "--background, black without it; cover fills W x H and\n"
+     "cuts off what lies past the middle; stretch ignores\n"
+     "them",
+     [](ParseState& state, const std::string* value) { state.fit = ParseFit(*value); }},
     {"layout", 'l', Takes::Value, "L", OptionGroup::Pixels,
      "the pixel format, listed below: one of the window's\n"
      "layouts {layouts} or another",
@@ -224,13 +229,13 @@ constexpr OptionSpec kOptions[] = {
      "msb (the default) or lsb: pixels below a byte with the\n"
      "leftmost in the most or least significant bits",
      [](ParseState& state, const std::string* value) {
-       state.bitOrder = Named(core::kBitOrders, *value, "bit-order").order;
+       state.bitOrder = NamedRow(core::kBitOrders, *value, "--bit-order").order;
      }},
     {"scan", '\0', Takes::Value, "S", OptionGroup::Pixels,
      "rows (the default) or pages: 1-bit pixels in pages of 8\n"
      "rows, each byte a column with the top row in bit 0",
      [](ParseState& state, const std::string* value) {
-       state.scan = Named(core::kScans, *value, "scan").scan;
+       state.scan = NamedRow(core::kScans, *value, "--scan").scan;
      }},
     {"row-align", '\0', Takes::Value, "N", OptionGroup::Pixels,
      "pad every row (or page) with 0 bytes to a multiple of N\n"
@@ -243,7 +248,7 @@ constexpr OptionSpec kOptions[] = {
      "the options that suit what reads the bytes, listed\n"
      "below; options given beside it win",
      [](ParseState& state, const std::string* value) {
-       state.preset = &Named(kPresets, *value, "preset");
+       state.preset = &NamedRow(kPresets, *value, "--preset");
      }},
     {"palette-format", '\0', Takes::Value, "L", OptionGroup::Pixels,
      "how an indexed format's palette entries are stored, a\n"
@@ -255,9 +260,9 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& state, const std::string* value) { state.options.paletteFile = *value; }},
     {"background", '\0', Takes::Value, "RRGGBB", OptionGroup::Pixels,
      "lay pixels that are partly or wholly transparent over\n"
-     "this colour; without it, transparency is dropped and\n"
-     "every pixel counts as opaque (a format with alpha\n"
-     "keeps the picture's)",
+     "this colour (and pad --fit contain with it); without\n"
+     "it, transparency is dropped and every pixel counts as\n"
+     "opaque (a format with alpha keeps the picture's)",
      ApplyBackground},
     {"jobs", 'j', Takes::Value, "N", OptionGroup::Batches,
      "convert N inputs at a time (default: one per core);\n"
@@ -425,6 +430,13 @@ void SettlePixels(ParseState& state) {
   if (options.paletteFile && options.inputs.size() > 1) {
     throw UsageError("--palette can only be given for a single input");
   }
+}
+
+void SettleFit(ParseState& state) {
+  if (!state.fit) return;
+  if (!state.options.edits.resize)
+    throw UsageError("--fit says how --resize fits; give --resize WxH");
+  state.options.edits.resize->fit = *state.fit;
 }
 
 void CheckCombination(const Options& options) {
@@ -620,6 +632,7 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   state.options.inputs.assign(argv.begin() + optind, argv.begin() + argc);
   SettleByteOrder(state);
   SettlePixels(state);
+  SettleFit(state);
   CheckCombination(state.options);
   return state.options;
 }
@@ -636,6 +649,9 @@ INPUT - is standard input; a pipe is read to its end.
 
 Output:
 )" + OptionsHelp(OptionGroup::Output) +
+         R"(
+Edits, made in this order before packing (and named in the C comment):
+)" + OptionsHelp(OptionGroup::Edits) +
          R"(
 Pixels:
 )" + OptionsHelp(OptionGroup::Pixels) +

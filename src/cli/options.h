@@ -11,6 +11,7 @@
 #include "core/bit_rows.h"
 #include "core/pixel_format.h"
 #include "core/shown_colour.h"
+#include "edit/edits.h"
 
 namespace cli {
 
@@ -44,6 +45,7 @@ struct Options {
   // and the file that raw output writes them to (--palette FILE).
   core::PixelEncoding paletteEncoding = core::EncodingOf(core::FormatNamed("rgb565"));
   std::optional<std::string> paletteFile;
+  edit::Edits edits;  // --crop, --rotate, --flip, --resize and --fit
   unsigned jobs = 0;  // -j N; 0 is one per core
   Verbosity verbosity = Verbosity::Normal;
   std::vector<std::string> inputs;  // "-" is standard input
@@ -59,7 +61,7 @@ class UsageError : public std::runtime_error {
 enum class Takes { Nothing, Value, OptionalValue };
 
 // Where --help lists an option.
-enum class OptionGroup { Output, Pixels, Batches };
+enum class OptionGroup { Output, Edits, Pixels, Batches };
 
 // What the parser knows while it reads a command line.
 struct ParseState;

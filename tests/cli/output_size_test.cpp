@@ -74,7 +74,10 @@ TEST_F(OutputSize, EveryFormatWritesTheSizeItAnnouncesForEveryPixelEncoding) {
             core::Bgr24{1, 2, 3},
             layout,
             {},
-            core::EncodingOf(core::FormatNamed("rgb565"))};
+            core::EncodingOf(core::FormatNamed("rgb565")),
+            cli::kDefaultThreshold,
+            false,
+            "crop 1,2,3,4; rotate 90"};
         for (const auto& [width, height] :
              {std::pair(1, 1), std::pair(3, 2), std::pair(17, 5), std::pair(9, 17)}) {
           const bmp::Image image = bmp::Decode(testing_support::Encode24BitBmp(
