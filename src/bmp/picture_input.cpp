@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "bmp/bmp_fields.h"
 #include "bmp/byte_reader.h"
 #include "bmp/file_bytes.h"
 #include "bmp/file_head.h"
@@ -19,7 +20,6 @@
 namespace bmp {
 namespace {
 
-constexpr std::size_t kPixelOffsetField = 10;  // in the 14-byte file header
 constexpr std::size_t kChunk = std::size_t{64} << 10;
 
 [[noreturn]] void FailSystem(const std::string& name) {
@@ -61,7 +61,7 @@ std::pair<std::vector<std::uint8_t>, std::size_t> FileWithRoomForPixels(
   core::ResizeLargeBuffer(file, kept + static_cast<std::size_t>(pixelBytes));
   std::copy(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(kept), file.begin());
   for (std::size_t i = 0; i < 4; ++i) {
-    file[kPixelOffsetField + i] = static_cast<std::uint8_t>(kept >> (8 * i));
+    file[FileHeaderFields::kPixelOffset + i] = static_cast<std::uint8_t>(kept >> (8 * i));
   }
   return {std::move(file), kept};
 }
