@@ -5,8 +5,9 @@ On a private Xvfb display (no window manager) it opens a picture through
 File, Open..., converts it through Image, Convert Into, 8 bit Color 332, saves
 the listing through File, Save as... and leaves through File, Exit; each step
 goes through the menus' access keys. The saved file must equal bmp2hex's
-listing of the same picture byte for byte, and the program must end with exit
-code 0.
+listing of the same picture byte for byte, both with --layout 332 and with no
+options at all (its default output), and the program must end with exit code
+0.
 
 usage: keyboard_conversion.py --program BMPCONVERTER --bmp2hex BMP2HEX
 """
@@ -29,6 +30,8 @@ def run(program_path, bmp2hex_path, workdir):
     write_picture(picture, 37, 23)
     expected = subprocess.run([bmp2hex_path, "--layout", "332", picture], check=True,
                               capture_output=True, timeout=STEP_TIMEOUT).stdout
+    default = subprocess.run([bmp2hex_path, picture], check=True, capture_output=True,
+                             timeout=STEP_TIMEOUT).stdout
 
     with program_on_own_display(program_path, workdir) as program:
         program.menu(["f", "o"])  # File, Open...
@@ -47,6 +50,9 @@ def run(program_path, bmp2hex_path, workdir):
         if actual != expected:
             raise Failure(f"the saved listing ({len(actual)} bytes) differs from bmp2hex's "
                           f"({len(expected)} bytes)")
+        if actual != default:
+            raise Failure(f"the saved listing ({len(actual)} bytes) differs from bmp2hex's "
+                          f"default output, with no options ({len(default)} bytes)")
 
         program.menu(["f", "x"])  # File, Exit
         try:
