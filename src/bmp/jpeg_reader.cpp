@@ -1,6 +1,11 @@
 // JPEG pictures through libjpeg-turbo. Like libpng it reports errors by a
 // long jump, so every call that can fail runs inside a Guarded* function
 // whose frame holds no C++ object with a destructor.
+//
+// The work any file can cause is bounded: a progressive file may have at
+// most kMaxScans scans (each pass over the whole picture), and the rows are
+// taken into storage that grows with the rows that arrive, the reading
+// ending at the first row the data does not reach.
 
 // jpeglib.h needs the standard C declarations of FILE and size_t first.
 #include <cstddef>
@@ -14,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bmp/growing_rows.h"
 #include "bmp/image_builder.h"
 #include "bmp/picture_size.h"
 #include "bmp/png_jpeg.h"
@@ -23,13 +29,35 @@ namespace {
 
 using Kind = DecodeError::Kind;
 
+// A progressive file's scans each refine every block of the picture, so a
+// small file of thousands of empty scans costs thousands of passes over a
+// large picture. Encoders write about ten; a hundred covers any that refines
+// each component and band of coefficients on its own.
+constexpr int kMaxScans = 100;
+
 // libjpeg's error manager, extended by where to jump and what went wrong.
 struct JpegErrors {
   jpeg_error_mgr manager{};
   std::jmp_buf jump{};
   char reason[JMSG_LENGTH_MAX] = {};
   bool ranOut = false;
+  bool tooManyScans = false;
 };
+
+// Called by libjpeg as it reads a progressive file's scans, before each
+// part of the data: ends the reading at the scan past the limit.
+struct ScanCounter {
+  jpeg_progress_mgr manager{};
+  JpegErrors* errors = nullptr;
+};
+
+void OnProgress(j_common_ptr jpeg) {
+  auto* decompressor = reinterpret_cast<j_decompress_ptr>(jpeg);
+  if (decompressor->input_scan_number <= kMaxScans) return;
+  auto* errors = reinterpret_cast<ScanCounter*>(jpeg->progress)->errors;
+  errors->tooManyScans = true;
+  std::longjmp(errors->jump, 1);
+}
 
 void OnError(j_common_ptr jpeg) {
   auto* errors = reinterpret_cast<JpegErrors*>(jpeg->err);
@@ -126,6 +154,10 @@ bool GuardedReadRow(jpeg_decompress_struct* jpeg, JpegErrors& errors, JSAMPROW r
 
 [[noreturn]] void Fail(const JpegErrors& errors, const ByteSource& source) {
   source.RethrowFailure();
+  if (errors.tooManyScans) {
+    throw DecodeError(Kind::TooLarge, "the JPEG data has more than " + std::to_string(kMaxScans) +
+                                          " scans, more than any encoder writes");
+  }
   if (errors.ranOut) throw DecodeError(Kind::Truncated, "the file ends inside its JPEG data");
   throw DecodeError(Kind::Malformed, std::string("the JPEG data is broken: ") + errors.reason);
 }
@@ -171,19 +203,26 @@ Image DecodeJpeg(ByteSource& source, const DecodeLimits& limits) {
   reader.manager.resync_to_restart = jpeg_resync_to_restart;
   reader.manager.term_source = Untouched;
   jpeg->src = &reader.manager;
+  ScanCounter scans;
+  scans.errors = &errors;
+  scans.manager.progress_monitor = OnProgress;
+  jpeg->progress = &scans.manager;
   if (!GuardedReadHeader(jpeg, errors)) Fail(errors, source);
 
   const std::uint32_t width = jpeg->output_width;
   const std::uint32_t height = jpeg->output_height;
   CheckPictureSize(width, height, limits);
-  Image image =
-      ImageBuilder::Blank(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
   if (!GuardedStart(jpeg, errors)) Fail(errors, source);
 
+  Image image =
+      ImageBuilder::Unfilled(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+  GrowingRows rows(ImageBuilder::Storage(image), std::size_t{width} * 3, height);
   const bool cmyk = jpeg->out_color_space == JCS_CMYK;
   std::vector<std::uint8_t> inks(cmyk ? std::size_t{width} * 4 : 0);
-  for (std::int32_t y = 0; y < image.Height(); ++y) {
-    std::uint8_t* row = ImageBuilder::Row(image, y);
+  // libjpeg pads a picture whose data stops early with grey rows; the first
+  // of them ends the reading.
+  for (std::uint32_t y = 0; y < height && !errors.ranOut; ++y) {
+    std::uint8_t* row = rows.Row(y);
     if (!GuardedReadRow(jpeg, errors, cmyk ? inks.data() : row)) Fail(errors, source);
     if (cmyk) CmykToBgr(inks.data(), row, width, jpeg->saw_Adobe_marker != 0);
   }
