@@ -1,0 +1,104 @@
+// The hostile pictures of the decoder's fuzz corpus, files of a few hundred
+// bytes to a few hundred kilobytes that once took gigabytes or minutes: each
+// is refused or decoded within 64 MB more than the process holds. How long
+// each takes is measured in bench/README.md.
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "bmp/bmp_decoder.h"
+#include "bmp/file_bytes.h"
+#include "bmp/png_jpeg.h"
+#include "decode_expectations.h"
+#include "support/resource_limit.h"
+
+namespace bmp_test {
+namespace {
+
+using Kind = bmp::DecodeError::Kind;
+
+constexpr std::uint64_t kMemoryAllowance = std::uint64_t{64} << 20;
+
+std::vector<std::uint8_t> CorpusFile(const std::string& name) {
+  return bmp::ReadFileBytes(std::filesystem::path(BMPCONV_FUZZ_CORPUS_DIR) / "bmp_decoder" / name);
+}
+
+// The decoder bmp2hex picks for the file's kind.
+bmp::Image DecodeAnyKind(const std::vector<std::uint8_t>& file) {
+  if (bmp::LooksLikePng(file)) return bmp::DecodePng(file);
+  if (bmp::LooksLikeJpeg(file)) return bmp::DecodeJpeg(file);
+  return bmp::Decode(file);
+}
+
+struct Bomb {
+  const char* file;
+  bool refused;
+  Kind kind;           // when refused
+  const char* reason;  // a part of the reason when refused
+};
+
+std::ostream& operator<<(std::ostream& out, const Bomb& bomb) { return out << bomb.file; }
+
+class DecodeBomb : public ::testing::TestWithParam<Bomb> {};
+
+TEST_P(DecodeBomb, IsRefusedOrDecodedWithinItsMemory) {
+  if (testing_support::kUnderAddressSanitizer) GTEST_SKIP() << "no address-space limit under ASan";
+  const Bomb& bomb = GetParam();
+  const std::vector<std::uint8_t> file = CorpusFile(bomb.file);
+  const testing_support::ResourceLimit limit(
+      RLIMIT_AS, testing_support::AddressSpaceBytes() + kMemoryAllowance);
+  if (bomb.refused) {
+    EXPECT_TRUE(Refuses([&] { return DecodeAnyKind(file); }, bomb.kind, bomb.reason));
+  } else {
+    const bmp::Image image = DecodeAnyKind(file);
+    EXPECT_EQ(image.Width(), 1);
+    EXPECT_EQ(image.Height(), 1);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Corpus, DecodeBomb,
+    ::testing::Values(
+        Bomb{"png-text-chunk-claiming-2g.png", true, Kind::TooLarge,
+             "tEXt chunk of 2147483647 bytes"},
+        Bomb{"png-image-data-after-last-row.png", false, {}, ""},
+        Bomb{"bmp-png-image-data-after-last-row.bmp", false, {}, ""},
+        Bomb{"png-huge-claim.png", true, Kind::Truncated, "ends inside its PNG data"},
+        Bomb{"png-huge-claim-interlaced.png", true, Kind::Truncated, "ends inside its PNG data"},
+        Bomb{"jpeg-3000-empty-scans.jpg", true, Kind::TooLarge, "more than 100 scans"},
+        Bomb{"jpeg-huge-claim.jpg", true, Kind::Truncated, "ends inside its JPEG data"}),
+    [](const ::testing::TestParamInfo<Bomb>& param) { return TestNameOf(param.param.file); });
+
+// Counts the bytes a decoder takes.
+class CountingSource final : public bmp::ByteSource {
+ public:
+  explicit CountingSource(std::span<const std::uint8_t> bytes) : bytes_(bytes) {}
+  std::size_t Read(std::uint8_t* out, std::size_t count) noexcept override {
+    const std::size_t got = bytes_.Read(out, count);
+    given_ += got;
+    return got;
+  }
+  std::size_t Given() const { return given_; }
+
+ private:
+  bmp::SpanSource bytes_;
+  std::size_t given_ = 0;
+};
+
+// Image data that goes on after the last row is neither read nor inflated:
+// of a quarter megabyte, no more than libpng's first buffers.
+TEST(DecodeBomb, ImageDataAfterTheLastRowIsNotRead) {
+  const std::vector<std::uint8_t> file = CorpusFile("png-image-data-after-last-row.png");
+  CountingSource source(file);
+  const bmp::Image image = bmp::DecodePng(source);
+  EXPECT_EQ(image.Width(), 1);
+  EXPECT_LT(source.Given(), std::size_t{64} << 10) << "of " << file.size();
+}
+
+}  // namespace
+}  // namespace bmp_test
