@@ -30,8 +30,9 @@ if [ -e "${inputs[0]}" ]; then
   env "${replay_environment[@]}" "$fuzzer" "${replay_options[@]}" "${inputs[@]}" || exit
 fi
 
+# libFuzzer writes what it finds into the first folder it is given.
 corpus=$(mktemp -d) || exit
-"$fuzzer" "$@" "$corpus" "$regression"
+"$fuzzer" "$corpus" "$@" "$regression"
 status=$?
 rm -rf "$corpus"
 exit $status

@@ -2,7 +2,7 @@
 """Writes the hostile pictures of the decoder's regression corpus into
 FOLDER (fuzz/corpus/bmp_decoder): small files that once made the PNG or
 JPEG reader take gigabytes or minutes. Byte by byte with zlib, but for the
-JPEG files, which start from a picture Pillow encodes.
+JPEG files, which start from the headers of a picture Pillow encodes.
 
     /usr/bin/python3 fuzz/write_decoder_bombs.py fuzz/corpus/bmp_decoder
 """
@@ -57,17 +57,42 @@ def in_bmp(png):
     return b"BM" + struct.pack("<IHHI", offset + len(png), 0, 0, offset) + info + png
 
 
-def jpeg_of_empty_scans(count, side):
-    """A grey progressive JPEG whose last scan header comes again `count`
-    times with no data after it: each such scan still passes over every
-    block of the picture."""
+def segments(data):
+    """The marker segments of a JPEG file, each with the entropy-coded data
+    that follows it (empty but after a scan header)."""
+    parts = []
+    at = 2  # past the start-of-image mark
+    while at < len(data):
+        mark = data[at + 1]
+        if mark == 0xD9:
+            break
+        end = at + 2 + int.from_bytes(data[at + 2:at + 4], "big")
+        coded = end
+        if mark == 0xDA:
+            while not (data[coded] == 0xFF and data[coded + 1] not in (0x00, *range(0xD0, 0xD8))):
+                coded += 1
+        parts.append((data[at:end], data[end:coded]))
+        at = coded
+    return parts
+
+
+def progressive_claim(side, extra_scans, complete):
+    """A grey progressive JPEG whose frame header claims `side` x `side`
+    pixels and whose scans hold no coded data, the last scan header
+    repeated `extra_scans` more times; without its end-of-image mark unless
+    `complete`. Each empty scan still refines every block of the picture."""
     encoded = io.BytesIO()
-    Image.new("L", (side, side), 128).save(encoded, "JPEG", progressive=True, quality=75)
-    data = encoded.getvalue()
-    last = data.rindex(b"\xff\xda")
-    scan = data[last:last + 2 + int.from_bytes(data[last + 2:last + 4], "big")]
-    end = data.rindex(b"\xff\xd9")
-    return data[:end] + scan * count + data[end:]
+    Image.new("L", (8, 8), 128).save(encoded, "JPEG", progressive=True, quality=75)
+    out = bytearray(b"\xff\xd8")
+    last_scan = b""
+    for marker, _ in segments(encoded.getvalue()):
+        if marker[1] == 0xC2:
+            marker = marker[:5] + struct.pack(">HH", side, side) + marker[9:]
+        if marker[1] == 0xDA:
+            last_scan = marker
+        out += marker
+    out += last_scan * extra_scans
+    return bytes(out) + (b"\xff\xd9" if complete else b"")
 
 
 def jpeg_huge_claim():
@@ -88,7 +113,8 @@ BOMBS = {
     "bmp-png-image-data-after-last-row.bmp": lambda: in_bmp(trailing_image_data()),
     "png-huge-claim.png": lambda: huge_claim(False),
     "png-huge-claim-interlaced.png": lambda: huge_claim(True),
-    "jpeg-3000-empty-scans.jpg": lambda: jpeg_of_empty_scans(3000, 4096),
+    "jpeg-3000-empty-scans.jpg": lambda: progressive_claim(16384, 3000, True),
+    "jpeg-progressive-huge-claim.jpg": lambda: progressive_claim(16384, 0, False),
     "jpeg-huge-claim.jpg": jpeg_huge_claim,
 }
 

@@ -71,7 +71,9 @@ INSTANTIATE_TEST_SUITE_P(
         Bomb{"png-huge-claim.png", true, Kind::Truncated, "ends inside its PNG data"},
         Bomb{"png-huge-claim-interlaced.png", true, Kind::Truncated, "ends inside its PNG data"},
         Bomb{"jpeg-3000-empty-scans.jpg", true, Kind::TooLarge, "more than 100 scans"},
-        Bomb{"jpeg-huge-claim.jpg", true, Kind::Truncated, "ends inside its JPEG data"}),
+        Bomb{"jpeg-huge-claim.jpg", true, Kind::Truncated, "ends inside its JPEG data"},
+        Bomb{"jpeg-progressive-huge-claim.jpg", true, Kind::Truncated,
+             "ends inside its JPEG data"}),
     [](const ::testing::TestParamInfo<Bomb>& param) { return TestNameOf(param.param.file); });
 
 // Counts the bytes a decoder takes.
