@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <filesystem>
 #include <functional>
@@ -47,7 +48,6 @@ std::ostream& operator<<(std::ostream& out, const Bomb& bomb) { return out << bo
 class DecodeBomb : public ::testing::TestWithParam<Bomb> {};
 
 TEST_P(DecodeBomb, IsRefusedOrDecodedWithinItsMemory) {
-  if (testing_support::kUnderAddressSanitizer) GTEST_SKIP() << "no address-space limit under ASan";
   const Bomb& bomb = GetParam();
   const std::vector<std::uint8_t> file = CorpusFile(bomb.file);
   const testing_support::ResourceLimit limit(
@@ -100,6 +100,46 @@ TEST(DecodeBomb, ImageDataAfterTheLastRowIsNotRead) {
   const bmp::Image image = bmp::DecodePng(source);
   EXPECT_EQ(image.Width(), 1);
   EXPECT_LT(source.Given(), std::size_t{64} << 10) << "of " << file.size();
+}
+
+std::vector<std::uint8_t> PictureFixture(const char* name) {
+  return bmp::ReadFileBytes(std::filesystem::path(BMPCONV_TESTDATA_DIR) / "png_jpeg" / name);
+}
+
+// 17 MB of what a picture does not use, past what any small picture can
+// need: a decoder reading from memory (a PNG or JPEG inside a BMP file) has
+// no input cap to stop it otherwise.
+TEST(DecodeBomb, DataFarPastWhatThePictureCanNeedIsRefused) {
+  constexpr std::size_t kPadding = std::size_t{17} << 20;
+  // Four-megabyte chunks of an unknown kind after the header.
+  std::vector<std::uint8_t> png = PictureFixture("rgb8.png");
+  std::vector<std::uint8_t> chunks;
+  while (chunks.size() < kPadding) {
+    const std::uint32_t length = 4 << 20;
+    for (int shift = 24; shift >= 0; shift -= 8) {
+      chunks.push_back(static_cast<std::uint8_t>(length >> shift));
+    }
+    chunks.insert(chunks.end(), {'t', 'e', 'S', 't'});
+    chunks.resize(chunks.size() + length + 4, 0);
+  }
+  png.insert(png.begin() + 33, chunks.begin(), chunks.end());
+  EXPECT_TRUE(Refuses([&] { return bmp::DecodePng(png); }, Kind::TooLarge,
+                      "goes on past what a picture of its size can need"));
+
+  // Comments of 64 kB before the second scan of a progressive file.
+  std::vector<std::uint8_t> jpeg = PictureFixture("progressive.jpg");
+  std::vector<std::uint8_t> comments;
+  while (comments.size() < kPadding) {
+    comments.insert(comments.end(), {0xFF, 0xFE, 0xFF, 0xFF});
+    comments.resize(comments.size() + 0xFFFD, 'x');
+  }
+  const std::uint8_t scan[] = {0xFF, 0xDA};
+  const auto first = std::search(jpeg.begin(), jpeg.end(), std::begin(scan), std::end(scan));
+  const auto second = std::search(first + 2, jpeg.end(), std::begin(scan), std::end(scan));
+  ASSERT_NE(second, jpeg.end());
+  jpeg.insert(second, comments.begin(), comments.end());
+  EXPECT_TRUE(Refuses([&] { return bmp::DecodeJpeg(jpeg); }, Kind::TooLarge,
+                      "goes on past what a picture of its size can need"));
 }
 
 }  // namespace
