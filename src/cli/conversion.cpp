@@ -5,6 +5,7 @@
 
 #include "bmp/bmp_decoder.h"
 #include "cli/c_symbol.h"
+#include "cli/edited_picture.h"
 #include "cli/formats.h"
 #include "cli/output.h"
 #include "cli/picture_reader.h"
@@ -33,7 +34,8 @@ fs::path WithExtension(fs::path path, std::string_view extension) { return path 
 
 Recipe RecipeOf(const Options& options) {
   return {options.pixels, options.format,
-          options.dither ? Dithering::FloydSteinberg : Dithering::Off, options.background};
+          options.dither ? Dithering::FloydSteinberg : Dithering::Off, options.background,
+          options.edits};
 }
 
 std::vector<Conversion> PlanConversions(const Options& options) {
@@ -72,8 +74,14 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // conversion before Commit, which leaves a replaced file as it was.
   const bool keepsAlpha =
       recipe.background || core::BitsOf(*recipe.pixels.format, core::Channel::Alpha) > 0;
+  const std::string input = conversion.input.string();
+  const bmp::Alpha alpha = keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop;
+  // Edits need the picture whole; without them its rows stream through.
   bmp::PictureRows picture =
-      ReadPicture(conversion.input.string(), keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop);
+      recipe.edits.Any()
+          ? bmp::PictureRows(EditedPicture(ReadPicture(input, alpha), recipe.edits,
+                                           recipe.background.value_or(core::Bgr24{})))
+          : ReadPicture(input, alpha);
   const PictureSize size{picture.Width(), picture.Height()};
   if (size.width <= 0 || size.height <= 0) {
     if (!recipe.format->refusesEmpty.empty()) {
@@ -85,8 +93,12 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
     }
   }
 
-  const OutputNotes notes{conversion.headerName, conversion.symbol, recipe.pixels, recipe.dithering,
-                          picture.HasAlpha() ? recipe.background : std::nullopt};
+  const OutputNotes notes{conversion.headerName,
+                          conversion.symbol,
+                          recipe.pixels,
+                          recipe.dithering,
+                          picture.HasAlpha() ? recipe.background : std::nullopt,
+                          edit::Describe(recipe.edits)};
   const core::PackedShape shape = core::PackedShape::Of(recipe.pixels, size.width, size.height);
   Output output(conversion.destination, recipe.format->size(notes, shape));
   std::optional<Output> previewFile;

@@ -31,6 +31,7 @@ struct Recipe {
   const OutputFormat* format = nullptr;
   Dithering dithering = Dithering::Off;
   std::optional<core::Bgr24> background;  // what transparency is laid over; none drops it
+  edit::Edits edits;                      // made before packing
 };
 
 Recipe RecipeOf(const Options& options);

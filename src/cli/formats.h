@@ -19,6 +19,7 @@ struct OutputNotes {
   core::PixelEncoding pixels;
   Dithering dithering = Dithering::Off;
   std::optional<core::Bgr24> background;  // what transparency was laid over, if anything was
+  std::string edits;                      // the edits made before packing, as edit::Describe says
 };
 
 // The writers of the output formats, and the number of bytes each writes for

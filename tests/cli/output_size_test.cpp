@@ -42,7 +42,8 @@ TEST_F(OutputSize, EveryFormatWritesTheSizeItAnnouncesForEveryPixelEncoding) {
                                    "logo",
                                    {&pixels, order},
                                    cli::Dithering::FloydSteinberg,
-                                   core::Bgr24{1, 2, 3}};
+                                   core::Bgr24{1, 2, 3},
+                                   "crop 1,2,3,4; rotate 90"};
       for (const auto& [width, height] : {std::pair(1, 1), std::pair(3, 2), std::pair(17, 5)}) {
         const bmp::Image image = bmp::Decode(testing_support::Encode24BitBmp(
             testing_support::PatternPicture(width, height), testing_support::RowOrder::BottomUp));
