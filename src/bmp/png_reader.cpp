@@ -3,12 +3,13 @@
 // runs inside one of the two Guarded* functions below, whose frames hold
 // none, and the reasons are carried out in plain character arrays.
 //
-// The work any file can cause is bounded: no chunk may ask for more than
-// kChunkBytes (refused from its length), at most kCachedChunks text and unknown chunks are kept,
-// chunks the picture does not use are passed over unallocated, the
-// picture is read row by row into storage that grows with the rows that
-// arrive, no more input is read than a picture of its size can need
-// (MaxInputBytes), and nothing is read or inflated after its last row.
+// The work any file can cause is bounded: a chunk claiming more than
+// kChunkBytes is refused from its length, at most kCachedChunks text and
+// unknown chunks are kept, chunks the picture does not use are passed over
+// unallocated, the picture is read row by row into storage that grows with
+// the rows that arrive, no more input is read than a picture of its size
+// can need (MaxInputBytes), and nothing is read or inflated after its last
+// row.
 
 #include <png.h>
 
