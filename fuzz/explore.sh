@@ -31,7 +31,10 @@ case $target in
   metafile)
     seeds=("$findings/seeds")
     mkdir -p "$findings/seeds" && "$source_dir/build-sanitize/bin/metafile_seeds" "$findings/seeds" || exit
-    limits=(-malloc_limit_mb=256 -detect_leaks=0) ;;
+    limits=(-malloc_limit_mb=256 -detect_leaks=0)
+    # Qt keeps caches for the life of the process, which the sanitizer's
+    # check at exit would report as leaks.
+    export ASAN_OPTIONS=${ASAN_OPTIONS:+$ASAN_OPTIONS:}detect_leaks=0 ;;
   *) echo "explore.sh: no fuzz target $target" >&2; exit 2 ;;
 esac
 
