@@ -1,7 +1,10 @@
 #include "cli/formats.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
+#include "cli/c_palette.h"
 #include "cli/c_symbol.h"
 #include "core/hex_listing.h"
 
@@ -28,17 +31,31 @@ std::string Count(std::uint64_t count, std::string_view unit) {
 }
 
 // "rgb565 (red bits 15-11, green 10-5, blue 4-0), 2 bytes a pixel, big-endian
-// (most significant byte first)": how a pixel is stored.
-std::string StoredAs(const core::PixelEncoding& pixels) {
+// (most significant byte first)": how a pixel is stored; "mono (grey bit 0),
+// 8 pixels a byte, most significant bit first" for pixels below a byte.
+std::string StoredAs(const core::PixelEncoding& pixels, const core::RowLayout& layout) {
   const core::PixelFormat& format = *pixels.format;
-  std::string text = std::string(format.name) + " (" + core::BitPlaces(format) + "), " +
-                     Count(core::BytesPerPixel(format), "byte") + " a pixel";
+  std::string text = std::string(format.name) + " (" + core::BitPlaces(format) + "), ";
+  if (core::IsBelowAByte(format)) {
+    text += std::to_string(8 / format.bitsPerPixel) + " pixels a byte, ";
+    text += layout.scan == core::Scan::Pages
+                ? "in pages of 8 rows, a byte a column with the top row in bit 0"
+                : std::string(core::NameOf(layout.bitOrder).description);
+    return text;
+  }
+  text += Count(core::BytesPerPixel(format), "byte") + " a pixel";
   if (core::BytesPerPixel(format) > 1) {
     text += ", ";
     text += core::NameOf(pixels.byteOrder).description;
   }
   return text;
 }
+
+constexpr std::pair<Dithering, std::string_view> kDitheredNotes[] = {
+    {Dithering::Off, ""},
+    {Dithering::FloydSteinberg, ", dithered"},
+    {Dithering::Atkinson, ", dithered (Atkinson)"},
+    {Dithering::Ordered, ", dithered (ordered)"}};
 
 // The parts of a C source, in order: the comment, the guard's start, the
 // includes, the macros and the array's declaration; then the rows; then the
@@ -49,20 +66,34 @@ struct CSource {
   std::string widthMacro;
   std::string heightMacro;
   std::string rowMacro;
-  std::string rowBytes;  // the macro that gives the bytes of a row in the array's size
+  std::string pagesMacro;  // of a picture in pages, else ""
+  std::string rowBytes;    // the macro that gives the bytes of a row in the array's size
 
   CSource(const OutputNotes& notes, const core::PackedShape& shape)
       : guard(CMacroName(notes.symbol, "_H")),
         widthMacro(CMacroName(notes.symbol, "_WIDTH")),
         heightMacro(CMacroName(notes.symbol, "_HEIGHT")),
         rowMacro(CMacroName(notes.symbol, "_BYTES_PER_ROW")),
+        pagesMacro(notes.layout.scan == core::Scan::Pages ? CMacroName(notes.symbol, "_PAGES")
+                                                          : ""),
         // A row of one byte a pixel is as many bytes as the picture is wide.
         rowBytes(shape.bytesPerRow == static_cast<std::size_t>(shape.width) ? widthMacro
                                                                             : rowMacro) {
+    const bool pages = notes.layout.scan == core::Scan::Pages;
     comment = CommentText(notes.pictureName) + ": " + std::to_string(shape.width) + " x " +
-              std::to_string(shape.height) + " pixels in " + StoredAs(notes.pixels) + ", " +
-              Count(shape.bytesPerRow, "byte") + " a row, top row first";
-    if (notes.dithering == Dithering::FloydSteinberg) comment += ", dithered";
+              std::to_string(shape.height) + " pixels in " + StoredAs(notes.pixels, notes.layout) +
+              ", " + Count(shape.bytesPerRow, "byte") +
+              (pages ? " a page, top page first" : " a row, top row first");
+    if (core::IsIndexed(*notes.pixels.format))
+      comment += ", indices into " + notes.symbol + "_palette";
+    if (notes.pixels.format == &core::FormatNamed("mono") && notes.dithering == Dithering::Off &&
+        notes.threshold != kDefaultThreshold) {
+      comment += ", 1 from luma " + std::to_string(notes.threshold);
+    }
+    if (notes.invert) comment += ", inverted (0 is white)";
+    comment += std::ranges::find(kDitheredNotes, notes.dithering,
+                                 &std::pair<Dithering, std::string_view>::first)
+                   ->second;
     if (notes.background) {
       char colour[8];
       std::snprintf(colour, sizeof colour, "%02X%02X%02X", notes.background->red,
@@ -76,18 +107,51 @@ struct CSource {
     return "/* " + comment + ". Made by bmp2hex. */\n" + "#ifndef " + guard + "\n#define " + guard +
            "\n\n#include <stdint.h>\n\n" + Define(widthMacro, std::to_string(shape.width)) +
            Define(heightMacro, std::to_string(shape.height)) +
-           Define(rowMacro, std::to_string(shape.bytesPerRow)) + "\nconst uint8_t " + notes.symbol +
-           "[" + heightMacro + " * " + rowBytes + "] = {\n";
+           Define(rowMacro, std::to_string(shape.bytesPerRow)) +
+           (pagesMacro.empty() ? "" : Define(pagesMacro, std::to_string(shape.rows))) +
+           "\nconst uint8_t " + notes.symbol + "[" +
+           (pagesMacro.empty() ? heightMacro : pagesMacro) + " * " + rowBytes + "] = {\n";
   }
 
   static constexpr std::string_view kIndent = "    ";
-  static constexpr std::string_view kTail = "};\n#endif\n";
+  static constexpr std::string_view kArrayEnd = "};\n";
+  static constexpr std::string_view kGuardEnd = "#endif\n";
 
  private:
   static std::string Define(const std::string& macro, const std::string& value) {
     return "#define " + macro + " " + value + "\n";
   }
 };
+
+// Every packed row as a line of "0xNN, " cells after `indent`, LF ended.
+void WriteHexRows(PackedRows& rows, std::string_view indent, Output& output) {
+  const core::PackedShape& shape = rows.Shape();
+  std::string line(indent.size() + core::RowLineCapacity(shape.bytesPerRow), ' ');
+  line.replace(0, indent.size(), indent);
+  for (std::int32_t y = 0; y < shape.rows; ++y) {
+    char* end = core::FormatPackedRow(rows.Next(), shape.bytesPerRow, line.data() + indent.size());
+    *end++ = '\n';
+    output.Write(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
+  }
+}
+
+std::uint64_t HexRowsSize(const core::PackedShape& shape, std::string_view indent) {
+  const std::uint64_t row = indent.size() + shape.bytesPerRow * core::kHexCellSize + 1;
+  return static_cast<std::uint64_t>(std::max(shape.rows, 0)) * row;
+}
+
+constexpr std::string_view kXbmIndent = "   ";
+constexpr std::string_view kXbmTail = "};\n";
+
+std::string XbmHead(const OutputNotes& notes, const core::PackedShape& shape) {
+  return "#define " + notes.symbol + "_width " + std::to_string(shape.width) + "\n#define " +
+         notes.symbol + "_height " + std::to_string(shape.height) + "\nstatic unsigned char " +
+         notes.symbol + "_bits[] = {\n";
+}
+
+std::string PbmHead(const core::PackedShape& shape) {
+  return "P4\n" + std::to_string(shape.width) + " " + std::to_string(shape.height) + "\n";
+}
 
 }  // namespace
 
@@ -109,20 +173,34 @@ void WriteCSource(PackedRows& rows, const OutputNotes& notes, Output& output) {
   const core::PackedShape& shape = rows.Shape();
   const CSource source(notes, shape);
   output.Write(source.Head(notes, shape));
-  std::string line(CSource::kIndent.size() + core::RowLineCapacity(shape.bytesPerRow), ' ');
-  for (std::int32_t y = 0; y < shape.rows; ++y) {
-    char* end = core::FormatPackedRow(rows.Next(), shape.bytesPerRow,
-                                      line.data() + CSource::kIndent.size());
-    *end++ = '\n';
-    output.Write(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
-  }
-  output.Write(CSource::kTail);
+  WriteHexRows(rows, CSource::kIndent, output);
+  output.Write(CSource::kArrayEnd);
+  output.Write(CPalette(notes));
+  output.Write(CSource::kGuardEnd);
 }
 
 std::uint64_t CSourceSize(const OutputNotes& notes, const core::PackedShape& shape) {
-  const std::uint64_t row = CSource::kIndent.size() + shape.bytesPerRow * core::kHexCellSize + 1;
-  return CSource(notes, shape).Head(notes, shape).size() +
-         static_cast<std::uint64_t>(std::max(shape.rows, 0)) * row + CSource::kTail.size();
+  return CSource(notes, shape).Head(notes, shape).size() + HexRowsSize(shape, CSource::kIndent) +
+         CSource::kArrayEnd.size() + CPalette(notes).size() + CSource::kGuardEnd.size();
+}
+
+void WriteXbm(PackedRows& rows, const OutputNotes& notes, Output& output) {
+  output.Write(XbmHead(notes, rows.Shape()));
+  WriteHexRows(rows, kXbmIndent, output);
+  output.Write(kXbmTail);
+}
+
+std::uint64_t XbmSize(const OutputNotes& notes, const core::PackedShape& shape) {
+  return XbmHead(notes, shape).size() + HexRowsSize(shape, kXbmIndent) + kXbmTail.size();
+}
+
+void WritePbm(PackedRows& rows, const OutputNotes& notes, Output& output) {
+  output.Write(PbmHead(rows.Shape()));
+  WriteRaw(rows, notes, output);
+}
+
+std::uint64_t PbmSize(const OutputNotes& notes, const core::PackedShape& shape) {
+  return PbmHead(shape).size() + RawSize(notes, shape);
 }
 
 void WriteRaw(PackedRows& rows, const OutputNotes&, Output& output) {
