@@ -143,8 +143,8 @@ BmpParts ReadBmp(ByteSource& source, const DecodeLimits& limits) {
   return PartsOf(head, format, std::move(pixels));
 }
 
-PictureInput::PictureInput(int descriptor, bool owned, std::string name)
-    : descriptor_(descriptor), owned_(owned), name_(std::move(name)) {
+PictureInput::PictureInput(int descriptor, core::UniqueFd owned, std::string name)
+    : descriptor_(descriptor), owned_(std::move(owned)), name_(std::move(name)) {
   struct stat status {};
   if (::fstat(descriptor_, &status) != 0) FailSystem(name_);
   if (S_ISDIR(status.st_mode))
@@ -172,28 +172,19 @@ PictureInput PictureInput::Open(const std::filesystem::path& path) {
 }
 
 PictureInput PictureInput::Adopt(int descriptor, std::string name) {
-  try {
-    return PictureInput(descriptor, true, std::move(name));
-  } catch (...) {
-    ::close(descriptor);
-    throw;
-  }
+  return PictureInput(descriptor, core::UniqueFd(descriptor), std::move(name));
 }
 
 PictureInput PictureInput::Borrow(int descriptor, std::string name) {
-  return PictureInput(descriptor, false, std::move(name));
+  return PictureInput(descriptor, core::UniqueFd(), std::move(name));
 }
 
 PictureInput::PictureInput(PictureInput&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
-      owned_(std::exchange(other.owned_, false)),
+      owned_(std::move(other.owned_)),
       name_(std::move(other.name_)),
       start_(other.start_),
       size_(other.size_) {}
-
-PictureInput::~PictureInput() {
-  if (owned_) ::close(descriptor_);
-}
 
 std::size_t PictureInput::ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
   std::size_t filled = 0;

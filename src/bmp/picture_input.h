@@ -9,6 +9,7 @@
 #include "bmp/bmp_decoder.h"
 #include "bmp/bmp_parts.h"
 #include "bmp/byte_source.h"
+#include "core/unique_fd.h"
 
 namespace bmp {
 
@@ -34,7 +35,7 @@ class PictureInput {
   PictureInput& operator=(PictureInput&&) = delete;
   PictureInput(const PictureInput&) = delete;
   PictureInput& operator=(const PictureInput&) = delete;
-  ~PictureInput();
+  ~PictureInput() = default;
 
   const std::string& Name() const { return name_; }
   // The size of a regular file from where its picture starts; -1 for a
@@ -52,10 +53,10 @@ class PictureInput {
   std::size_t ReadFull(std::uint8_t* out, std::size_t count);
 
  private:
-  PictureInput(int descriptor, bool owned, std::string name);
+  PictureInput(int descriptor, core::UniqueFd owned, std::string name);
 
   int descriptor_ = -1;
-  bool owned_ = false;
+  core::UniqueFd owned_;  // descriptor_ when this input closes it
   std::string name_;
   std::uint64_t start_ = 0;  // of a regular file: where its picture starts
   std::int64_t size_ = -1;

@@ -1,7 +1,10 @@
 #include "cli/formats.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <utility>
 
+#include "cli/c_palette.h"
 #include "cli/c_symbol.h"
 #include "core/hex_listing.h"
 
@@ -28,11 +31,19 @@ std::string Count(std::uint64_t count, std::string_view unit) {
 }
 
 // "rgb565 (red bits 15-11, green 10-5, blue 4-0), 2 bytes a pixel, big-endian
-// (most significant byte first)": how a pixel is stored.
-std::string StoredAs(const core::PixelEncoding& pixels) {
+// (most significant byte first)": how a pixel is stored; "mono (grey bit 0),
+// 8 pixels a byte, most significant bit first" for pixels below a byte.
+std::string StoredAs(const core::PixelEncoding& pixels, const core::RowLayout& layout) {
   const core::PixelFormat& format = *pixels.format;
-  std::string text = std::string(format.name) + " (" + core::BitPlaces(format) + "), " +
-                     Count(core::BytesPerPixel(format), "byte") + " a pixel";
+  std::string text = std::string(format.name) + " (" + core::BitPlaces(format) + "), ";
+  if (core::IsBelowAByte(format)) {
+    text += std::to_string(8 / format.bitsPerPixel) + " pixels a byte, ";
+    text += layout.scan == core::Scan::Pages
+                ? "in pages of 8 rows, a byte a column with the top row in bit 0"
+                : std::string(core::NameOf(layout.bitOrder).description);
+    return text;
+  }
+  text += Count(core::BytesPerPixel(format), "byte") + " a pixel";
   if (core::BytesPerPixel(format) > 1) {
     text += ", ";
     text += core::NameOf(pixels.byteOrder).description;
@@ -40,6 +51,15 @@ std::string StoredAs(const core::PixelEncoding& pixels) {
   return text;
 }
 
+constexpr std::pair<Dithering, std::string_view> kDitheredNotes[] = {
+    {Dithering::Off, ""},
+    {Dithering::FloydSteinberg, ", dithered"},
+    {Dithering::Atkinson, ", dithered (Atkinson)"},
+    {Dithering::Ordered, ", dithered (ordered)"}};
+
+// The parts of a C source, in order: the comment, the guard's start, the
+// includes, the macros and the array's declaration; then the rows; then the
+// array's and the guard's ends.
 // How the header line of a frame's block names it.
 std::string FrameName(const OutputNotes& notes, std::size_t frame) {
   if (notes.frames == 1) return notes.pictureName;
@@ -47,41 +67,50 @@ std::string FrameName(const OutputNotes& notes, std::size_t frame) {
          std::to_string(notes.frames);
 }
 
-// The parts of a C source, in order: the comment, the guard's start, the
-// includes, the macros and the array's declaration; then the rows; then the
-// array's and the guard's ends.
 struct CSource {
   std::string comment;
   std::string guard;
   std::string widthMacro;
   std::string heightMacro;
   std::string rowMacro;
-  std::string framesMacro;  // of an animation only
+  std::string pagesMacro;   // of a picture in pages, else ""
+  std::string framesMacro;  // of an animation, else ""
   std::string rowBytes;     // the macro that gives the bytes of a row in the array's size
-  std::string rowIndent;    // before a row's cells
 
   CSource(const OutputNotes& notes, const core::PackedShape& shape)
       : guard(CMacroName(notes.symbol, "_H")),
         widthMacro(CMacroName(notes.symbol, "_WIDTH")),
         heightMacro(CMacroName(notes.symbol, "_HEIGHT")),
         rowMacro(CMacroName(notes.symbol, "_BYTES_PER_ROW")),
+        pagesMacro(notes.layout.scan == core::Scan::Pages ? CMacroName(notes.symbol, "_PAGES")
+                                                          : ""),
         framesMacro(notes.frames > 1 ? CMacroName(notes.symbol, "_FRAMES") : ""),
         // A row of one byte a pixel is as many bytes as the picture is wide.
         rowBytes(shape.bytesPerRow == static_cast<std::size_t>(shape.width) ? widthMacro
-                                                                            : rowMacro),
-        rowIndent(framesMacro.empty() ? kIndent : std::string(kIndent) + std::string(kIndent)) {
+                                                                            : rowMacro) {
+    const bool pages = notes.layout.scan == core::Scan::Pages;
     comment = CommentText(notes.pictureName) + ": " +
               (framesMacro.empty() ? "" : Count(notes.frames, "frame") + " of ") +
               std::to_string(shape.width) + " x " + std::to_string(shape.height) + " pixels in " +
-              StoredAs(notes.pixels) + ", " + Count(shape.bytesPerRow, "byte") +
-              " a row, top row first";
-    if (notes.dithering == Dithering::FloydSteinberg) comment += ", dithered";
+              StoredAs(notes.pixels, notes.layout) + ", " + Count(shape.bytesPerRow, "byte") +
+              (pages ? " a page, top page first" : " a row, top row first");
+    if (core::IsIndexed(*notes.pixels.format))
+      comment += ", indices into " + notes.symbol + "_palette";
+    if (notes.pixels.format == &core::FormatNamed("mono") && notes.dithering == Dithering::Off &&
+        notes.threshold != kDefaultThreshold) {
+      comment += ", 1 from luma " + std::to_string(notes.threshold);
+    }
+    if (notes.invert) comment += ", inverted (0 is white)";
+    comment += std::ranges::find(kDitheredNotes, notes.dithering,
+                                 &std::pair<Dithering, std::string_view>::first)
+                   ->second;
     if (notes.background) {
       char colour[8];
       std::snprintf(colour, sizeof colour, "%02X%02X%02X", notes.background->red,
                     notes.background->green, notes.background->blue);
       comment += std::string(", transparency over #") + colour;
     }
+    if (!notes.edits.empty()) comment += ", edits: " + notes.edits;
   }
 
   std::string Head(const OutputNotes& notes, const core::PackedShape& shape) const {
@@ -89,26 +118,60 @@ struct CSource {
            "\n\n#include <stdint.h>\n\n" + Define(widthMacro, std::to_string(shape.width)) +
            Define(heightMacro, std::to_string(shape.height)) +
            Define(rowMacro, std::to_string(shape.bytesPerRow)) +
+           (pagesMacro.empty() ? "" : Define(pagesMacro, std::to_string(shape.rows))) +
            (framesMacro.empty() ? "" : Define(framesMacro, std::to_string(notes.frames))) +
            "\nconst uint8_t " + notes.symbol +
-           (framesMacro.empty() ? "" : "[" + framesMacro + "]") + "[" + heightMacro + " * " +
-           rowBytes + "] = {\n";
+           (framesMacro.empty() ? "" : "[" + framesMacro + "]") + "[" +
+           (pagesMacro.empty() ? heightMacro : pagesMacro) + " * " + rowBytes + "] = {\n";
   }
 
-  // Around the rows of each frame of an animation.
+  // Where the rows of a frame stand: an animation's in braces of their own.
+  std::string_view RowIndent() const { return framesMacro.empty() ? kIndent : kFrameIndent; }
   std::string_view FrameStart() const { return framesMacro.empty() ? "" : kFrameStart; }
   std::string_view FrameEnd() const { return framesMacro.empty() ? "" : kFrameEnd; }
 
   static constexpr std::string_view kIndent = "    ";
-  static constexpr std::string_view kTail = "};\n#endif\n";
+  static constexpr std::string_view kFrameIndent = "        ";
   static constexpr std::string_view kFrameStart = "    {\n";
   static constexpr std::string_view kFrameEnd = "    },\n";
+  static constexpr std::string_view kArrayEnd = "};\n";
+  static constexpr std::string_view kGuardEnd = "#endif\n";
 
  private:
   static std::string Define(const std::string& macro, const std::string& value) {
     return "#define " + macro + " " + value + "\n";
   }
 };
+
+// Every packed row as a line of "0xNN, " cells after `indent`, LF ended.
+void WriteHexRows(PackedRows& rows, std::string_view indent, Output& output) {
+  const core::PackedShape& shape = rows.Shape();
+  std::string line(indent.size() + core::RowLineCapacity(shape.bytesPerRow), ' ');
+  line.replace(0, indent.size(), indent);
+  for (std::int32_t y = 0; y < shape.rows; ++y) {
+    char* end = core::FormatPackedRow(rows.Next(), shape.bytesPerRow, line.data() + indent.size());
+    *end++ = '\n';
+    output.Write(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
+  }
+}
+
+std::uint64_t HexRowsSize(const core::PackedShape& shape, std::string_view indent) {
+  const std::uint64_t row = indent.size() + shape.bytesPerRow * core::kHexCellSize + 1;
+  return static_cast<std::uint64_t>(std::max(shape.rows, 0)) * row;
+}
+
+constexpr std::string_view kXbmIndent = "   ";
+constexpr std::string_view kXbmTail = "};\n";
+
+std::string XbmHead(const OutputNotes& notes, const core::PackedShape& shape) {
+  return "#define " + notes.symbol + "_width " + std::to_string(shape.width) + "\n#define " +
+         notes.symbol + "_height " + std::to_string(shape.height) + "\nstatic unsigned char " +
+         notes.symbol + "_bits[] = {\n";
+}
+
+std::string PbmHead(const core::PackedShape& shape) {
+  return "P4\n" + std::to_string(shape.width) + " " + std::to_string(shape.height) + "\n";
+}
 
 }  // namespace
 
@@ -139,27 +202,41 @@ void WriteCSource(PackedRows& rows, const OutputNotes& notes, Output& output) {
   const core::PackedShape& shape = rows.Shape();
   const CSource source(notes, shape);
   output.Write(source.Head(notes, shape));
-  const std::size_t indent = source.rowIndent.size();
-  std::string line(indent + core::RowLineCapacity(shape.bytesPerRow), ' ');
   for (std::size_t frame = 0; frame < notes.frames; ++frame) {
     output.Write(source.FrameStart());
-    for (std::int32_t y = 0; y < shape.rows; ++y) {
-      char* end = core::FormatPackedRow(rows.Next(), shape.bytesPerRow, line.data() + indent);
-      *end++ = '\n';
-      output.Write(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
-    }
+    WriteHexRows(rows, source.RowIndent(), output);
     output.Write(source.FrameEnd());
   }
-  output.Write(CSource::kTail);
+  output.Write(CSource::kArrayEnd);
+  output.Write(CPalette(notes));
+  output.Write(CSource::kGuardEnd);
 }
 
 std::uint64_t CSourceSize(const OutputNotes& notes, const core::PackedShape& shape) {
   const CSource source(notes, shape);
-  const std::uint64_t row = source.rowIndent.size() + shape.bytesPerRow * core::kHexCellSize + 1;
-  const std::uint64_t frame = source.FrameStart().size() +
-                              static_cast<std::uint64_t>(std::max(shape.rows, 0)) * row +
+  const std::uint64_t frame = source.FrameStart().size() + HexRowsSize(shape, source.RowIndent()) +
                               source.FrameEnd().size();
-  return source.Head(notes, shape).size() + notes.frames * frame + CSource::kTail.size();
+  return source.Head(notes, shape).size() + notes.frames * frame + CSource::kArrayEnd.size() +
+         CPalette(notes).size() + CSource::kGuardEnd.size();
+}
+
+void WriteXbm(PackedRows& rows, const OutputNotes& notes, Output& output) {
+  output.Write(XbmHead(notes, rows.Shape()));
+  WriteHexRows(rows, kXbmIndent, output);
+  output.Write(kXbmTail);
+}
+
+std::uint64_t XbmSize(const OutputNotes& notes, const core::PackedShape& shape) {
+  return XbmHead(notes, shape).size() + HexRowsSize(shape, kXbmIndent) + kXbmTail.size();
+}
+
+void WritePbm(PackedRows& rows, const OutputNotes& notes, Output& output) {
+  output.Write(PbmHead(rows.Shape()));
+  WriteRaw(rows, notes, output);
+}
+
+std::uint64_t PbmSize(const OutputNotes& notes, const core::PackedShape& shape) {
+  return PbmHead(shape).size() + RawSize(notes, shape);
 }
 
 void WriteRaw(PackedRows& rows, const OutputNotes& notes, Output& output) {

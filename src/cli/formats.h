@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/output.h"
 #include "cli/packed_rows.h"
@@ -19,7 +20,14 @@ struct OutputNotes {
   core::PixelEncoding pixels;
   Dithering dithering = Dithering::Off;
   std::optional<core::Bgr24> background;  // what transparency was laid over, if anything was
-  std::size_t frames = 1;                 // of an animation; 1 for a still picture
+  core::RowLayout layout{};
+  // An indexed format's palette, and how its entries are stored.
+  std::vector<core::Bgr24> palette{};
+  core::PixelEncoding paletteEncoding{};
+  std::uint8_t threshold = kDefaultThreshold;  // of mono packed plainly
+  bool invert = false;                         // grey below a byte stored the other way round
+  std::string edits;       // the edits made before packing, as edit::Describe says
+  std::size_t frames = 1;  // of an animation; 1 for a still picture
 };
 
 // The writers of the output formats, and the number of bytes each writes for
@@ -40,6 +48,17 @@ std::uint64_t ListingSize(const OutputNotes& notes, const core::PackedShape& sha
 // picture must not be empty.
 void WriteCSource(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t CSourceSize(const OutputNotes& notes, const core::PackedShape& shape);
+
+// An X bitmap: SYMBOL_width, SYMBOL_height and static unsigned char
+// SYMBOL_bits[] with one row of "0xNN, " cells a line (1-bit rows, least
+// significant bit first, 1 black). The picture must not be empty.
+void WriteXbm(PackedRows& rows, const OutputNotes& notes, Output& output);
+std::uint64_t XbmSize(const OutputNotes& notes, const core::PackedShape& shape);
+
+// A binary PBM: "P4\nW H\n" and the 1-bit rows, most significant bit first,
+// 1 black. The picture must not be empty.
+void WritePbm(PackedRows& rows, const OutputNotes& notes, Output& output);
+std::uint64_t PbmSize(const OutputNotes& notes, const core::PackedShape& shape);
 
 // The packed bytes alone, top row first, the frames of an animation one
 // after another.

@@ -8,8 +8,10 @@
 #include <vector>
 
 #include "cli/output_formats.h"
+#include "core/bit_rows.h"
 #include "core/pixel_format.h"
 #include "core/shown_colour.h"
+#include "edit/edits.h"
 
 namespace cli {
 
@@ -35,9 +37,17 @@ struct Options {
   bool preview = false;                    // --preview[=FILE]
   std::optional<std::string> previewFile;  // the FILE of --preview=FILE
   std::optional<std::size_t> frame;        // --frame N: only frame N (0 the first)
-  bool dither = false;
+  Dithering dither = Dithering::Off;
   std::optional<core::Bgr24> background;  // --background RRGGBB
-  unsigned jobs = 0;                      // -j N; 0 is one per core
+  core::RowLayout layout{};               // --bit-order, --scan, --row-align
+  std::uint8_t threshold = kDefaultThreshold;
+  bool invert = false;
+  // How the entries of an indexed format's palette are stored (--palette-format),
+  // and the file that raw output writes them to (--palette FILE).
+  core::PixelEncoding paletteEncoding = core::EncodingOf(core::FormatNamed("rgb565"));
+  std::optional<std::string> paletteFile;
+  edit::Edits edits;  // --crop, --rotate, --flip, --resize and --fit
+  unsigned jobs = 0;  // -j N; 0 is one per core
   Verbosity verbosity = Verbosity::Normal;
   std::vector<std::string> inputs;  // "-" is standard input
 };
@@ -52,7 +62,7 @@ class UsageError : public std::runtime_error {
 enum class Takes { Nothing, Value, OptionalValue };
 
 // Where --help lists an option.
-enum class OptionGroup { Output, Pixels, Batches };
+enum class OptionGroup { Output, Edits, Pixels, Batches };
 
 // What the parser knows while it reads a command line.
 struct ParseState;

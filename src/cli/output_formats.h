@@ -2,11 +2,13 @@
 
 #include <array>
 #include <cstdint>
+#include <optional>
 #include <string_view>
 
 #include "cli/formats.h"
 #include "cli/output.h"
 #include "cli/packed_rows.h"
+#include "core/bit_rows.h"
 #include "core/packed_shape.h"
 
 namespace cli {
@@ -22,20 +24,27 @@ struct OutputFormat {
   bool namesArray = false;  // --symbol names what it writes
   std::uint64_t (*size)(const OutputNotes&, const core::PackedShape&) = nullptr;
   void (*write)(PackedRows&, const OutputNotes&, Output&) = nullptr;
+  // For a file of 1-bit pictures whose 1 is black: the order of the bits in
+  // its rows. It takes mono pixels alone.
+  std::optional<core::BitOrder> blackBits{};
 };
 
 // Every output format, the default first. Adding one is a row here, its
 // writer and its test cases.
-inline constexpr std::array<OutputFormat, 3> kOutputFormats{{
+inline constexpr std::array<OutputFormat, 5> kOutputFormats{{
     {"listing", ".txt",
      "\"0xNN, \" per byte, a line a row under a four-line header, lines\n"
      "ending in CR LF: byte for byte what the window saves",
-     "", false, ListingSize, WriteListing},
+     "", false, ListingSize, WriteListing, std::nullopt},
     {"c", ".h",
      "a C/C++ source: #include <stdint.h>, NAME_WIDTH, NAME_HEIGHT,\n"
      "NAME_BYTES_PER_ROW and const uint8_t NAME[] (LF line ends)",
-     "a C array cannot be", true, CSourceSize, WriteCSource},
-    {"raw", ".bin", "the bytes alone, top row first", "", false, RawSize, WriteRaw},
+     "a C array cannot be", true, CSourceSize, WriteCSource, std::nullopt},
+    {"raw", ".bin", "the bytes alone, top row first", "", false, RawSize, WriteRaw, std::nullopt},
+    {"xbm", ".xbm", "an X bitmap (mono, 1 black, least significant bit first)",
+     "an X bitmap cannot be", true, XbmSize, WriteXbm, core::BitOrder::LsbFirst},
+    {"pbm", ".pbm", "a binary PBM (P4: mono, 1 black, most significant bit\nfirst)",
+     "a PBM cannot be", false, PbmSize, WritePbm, core::BitOrder::MsbFirst},
 }};
 
 inline constexpr const OutputFormat& kDefaultOutputFormat = kOutputFormats.front();

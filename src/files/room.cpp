@@ -48,24 +48,22 @@ void ReserveRoom(int fd, const std::filesystem::path& name, std::uint64_t size,
   if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
     FailWriting(name, ErrnoText(EFBIG));
   }
-  // The outputs of a run set their room aside one at a time: two
-  // allocations at once on a nearly full file system (tmpfs) can each take
-  // part of the room and then both fail, where one after the other the first
-  // would have succeeded.
-  static std::mutex reserving;
-  int error = 0;
-  {
-    const std::lock_guard<std::mutex> one(reserving);
-    do {
-      error = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size)) == 0 ? 0 : errno;
-    } while (error == EINTR);
-  }
-  if (error == 0) return;
-  if (error == EOPNOTSUPP || error == ENOSYS) {
+  // Two allocations running at once on a nearly full file system can each
+  // take part of the room, both fail and both give their part back, so that
+  // neither output is written though there was room for one: the outputs of
+  // one run set their room aside one after another.
+  static std::mutex oneAtATime;
+  const std::lock_guard lock(oneAtATime);
+  int result = 0;
+  do {
+    result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
+  } while (result != 0 && errno == EINTR);
+  if (result == 0) return;
+  if (errno == EOPNOTSUPP || errno == ENOSYS) {
     CheckFreeRoom(fd, name, size, existing);
     return;
   }
-  FailWriting(name, "no room can be set aside for its " + Bytes(size) + ": " + ErrnoText(error));
+  FailWriting(name, "no room can be set aside for its " + Bytes(size) + ": " + ErrnoText(errno));
 }
 
 }  // namespace files

@@ -53,7 +53,7 @@ TEST(ParseOptions, FormatsTreatmentsAndBatchOptions) {
                                        "--background=#FF8000", "--preview=p.png", "a.bmp"});
   EXPECT_EQ(options.format->name, "c");
   EXPECT_EQ(options.symbol, "logo");
-  EXPECT_TRUE(options.dither);
+  EXPECT_EQ(options.dither, cli::Dithering::FloydSteinberg);
   EXPECT_EQ(options.jobs, 3u);
   EXPECT_EQ(options.verbosity, cli::Verbosity::Verbose);
   EXPECT_EQ(options.background, (core::Bgr24{0x00, 0x80, 0xFF}));
@@ -72,7 +72,7 @@ TEST(ParseOptions, FormatsTreatmentsAndBatchOptions) {
 
   options = cli::ParseOptions({"a.bmp"});
   EXPECT_EQ(options.format->name, "listing");
-  EXPECT_FALSE(options.dither);
+  EXPECT_EQ(options.dither, cli::Dithering::Off);
   EXPECT_FALSE(options.preview);
   EXPECT_FALSE(options.background.has_value());
   EXPECT_EQ(options.jobs, 0u);
@@ -115,6 +115,47 @@ TEST(ParseOptions, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(cli::ParseOptions({"a.bmp", "--version"}).action, Options::Action::ShowVersion);
 }
 
+TEST(ParseOptions, Edits) {
+  using edit::Fit;
+  struct Case {
+    std::vector<std::string> arguments;
+    edit::Edits edits;
+  };
+  const auto edits = [](std::optional<edit::CropBox> crop, std::optional<edit::Rotation> rotation,
+                        std::optional<edit::Flip> flip, std::optional<edit::ResizeTo> resize) {
+    edit::Edits made;
+    made.crop = crop;
+    made.rotation = rotation;
+    made.flip = flip;
+    made.resize = resize;
+    return made;
+  };
+  const Case cases[] = {
+      {{"a.bmp"}, {}},
+      {{"--crop", "10,20,64,32", "a.bmp"}, edits(edit::CropBox{10, 20, 64, 32}, {}, {}, {})},
+      {{"--crop=0,0,1,1", "a.bmp"}, edits(edit::CropBox{0, 0, 1, 1}, {}, {}, {})},
+      {{"--rotate", "90", "a.bmp"}, edits({}, edit::Rotation::Quarter, {}, {})},
+      {{"--rotate=180", "a.bmp"}, edits({}, edit::Rotation::Half, {}, {})},
+      {{"--rot", "270", "a.bmp"}, edits({}, edit::Rotation::ThreeQuarters, {}, {})},
+      {{"--flip", "h", "a.bmp"}, edits({}, {}, edit::Flip::Horizontal, {})},
+      {{"--flip", "v", "a.bmp"}, edits({}, {}, edit::Flip::Vertical, {})},
+      {{"--resize", "128x64", "a.bmp"}, edits({}, {}, {}, edit::ResizeTo{128, 64, Fit::Contain})},
+      {{"--fit", "cover", "--resize", "240x240", "a.bmp"},
+       edits({}, {}, {}, edit::ResizeTo{240, 240, Fit::Cover})},
+      {{"--resize", "16384x16384", "--fit=stretch", "a.bmp"},
+       edits({}, {}, {}, edit::ResizeTo{16384, 16384, Fit::Stretch})},
+      // Given in any order, made in theirs; the last of an option counts.
+      {{"--resize", "1x1", "--flip", "v", "--rotate", "90", "--crop", "1,2,3,4", "--flip", "h",
+        "a.bmp"},
+       edits(edit::CropBox{1, 2, 3, 4}, edit::Rotation::Quarter, edit::Flip::Horizontal,
+             edit::ResizeTo{1, 1, Fit::Contain})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    EXPECT_TRUE(cli::ParseOptions(c.arguments).edits == c.edits);
+  }
+}
+
 TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{}, "no input file given"},
@@ -134,10 +175,10 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
       {{"-l", "0", "a.bmp"}, "unknown layout '0' (use 233, 323 or 332)"},
       {{"--outp", "x", "a.bmp"},
        "option '--outp' is ambiguous: it could be --output, --output-dir"},
-      {{"--dither=yes", "a.bmp"}, "option '--dither' takes no value"},
+      {{"--dither=yes", "a.bmp"}, "--dither takes floyd-steinberg, atkinson or ordered, not 'yes'"},
       {{"--verb=1", "a.bmp"}, "option '--verbose' takes no value"},
       {{"-vx", "a.bmp"}, "unknown option '-x'"},
-      {{"-f", "png", "a.bmp"}, "unknown format 'png' (use listing, c or raw)"},
+      {{"-f", "png", "a.bmp"}, "unknown format 'png' (use listing, c, raw, xbm or pbm)"},
       {{"-j", "0", "a", "b"}, "--jobs takes a whole number from 1 to 256, not '0'"},
       {{"-j", "2x", "a.bmp"}, "--jobs takes a whole number from 1 to 256, not '2x'"},
       {{"--background", "fff", "a.bmp"}, "six hex digits RRGGBB, not 'fff'"},
@@ -160,6 +201,72 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
       {{"-l", "rgb565le", "--byte-order", "big", "a.bmp"},
        "--byte-order big contradicts the layout rgb565le"},
       {{"-f", "RAW", "--symbol", "s", "a.bmp"}, "--symbol names the array of --format c"},
+      {{"--bit-order", "middle", "a.bmp"}, "--bit-order takes msb or lsb, not 'middle'"},
+      {{"--bit-order", "lsb", "-l", "rgb565", "a.bmp"},
+       "--bit-order is for pixels below a byte (mono, gray2, gray4, i1, i2, i4), not rgb565be"},
+      {{"--scan", "columns", "a.bmp"}, "--scan takes rows or pages, not 'columns'"},
+      {{"--scan", "pages", "-l", "gray2", "a.bmp"},
+       "--scan pages takes 1-bit pixels (mono or i1), not gray2"},
+      {{"--scan", "pages", "a.bmp"}, "--scan pages takes 1-bit pixels (mono or i1), not BGR_332"},
+      {{"--row-align", "0", "a.bmp"}, "--row-align takes a whole number from 1 to 4096, not '0'"},
+      {{"--row-align", "4097", "a.bmp"}, "from 1 to 4096, not '4097'"},
+      {{"--threshold", "256", "-l", "mono", "a.bmp"},
+       "--threshold takes a whole number from 0 to 255, not '256'"},
+      {{"--threshold", "100", "-l", "gray4", "a.bmp"}, "--threshold is for mono, not gray4"},
+      {{"--threshold", "100", "--dither", "-l", "mono", "a.bmp"},
+       "--threshold and --dither cannot be used together"},
+      {{"--invert", "a.bmp"}, "--invert is for mono, gray2 and gray4, not BGR_332"},
+      {{"--invert", "-l", "i4", "a.bmp"}, "--invert is for mono, gray2 and gray4, not i4"},
+      {{"--dither=ordered", "-l", "i4", "a.bmp"}, "--dither is not for indexed formats"},
+      {{"--preset", "u8g3", "a.bmp"}, "--preset takes adafruit-gfx, xbm or ssd1306, not 'u8g3'"},
+      {{"-f", "xbm", "-l", "gray4", "a.bmp"}, "--format xbm writes mono pixels, not gray4"},
+      {{"-f", "pbm", "--bit-order", "lsb", "a.bmp"},
+       "--format pbm writes rows most significant bit first; leave out --bit-order"},
+      {{"-f", "xbm", "--scan", "pages", "a.bmp"}, "--format xbm writes plain rows"},
+      {{"-f", "pbm", "--row-align", "2", "a.bmp"}, "--format pbm writes plain rows"},
+      {{"--palette", "p.bin", "-l", "mono", "a.bmp"},
+       "--palette is for indexed formats (i1, i2, i4, i8), not mono"},
+      {{"--palette-format", "rgb565", "a.bmp"},
+       "--palette-format is for indexed formats (i1, i2, i4, i8), not BGR_332"},
+      {{"--palette-format", "i4", "-l", "i4", "a.bmp"},
+       "--palette-format takes a pixel format of a byte or more without an index"},
+      {{"--palette-format", "gray2", "-l", "i4", "a.bmp"},
+       "--palette-format takes a pixel format of a byte or more without an index"},
+      {{"-l", "i4", "--palette=", "a.bmp"}, "--palette needs the name of a file"},
+      {{"-l", "i4", "--palette", "-", "a.bmp"}, "--palette needs the name of a file"},
+      {{"-d", "out", "-l", "i4", "--palette", "p.bin", "a", "b"},
+       "--palette can only be given for a single input"},
+      {{"--crop", "1,2,3", "a.bmp"},
+       "--crop takes X,Y,W,H: the left and top edges from 0 and a "
+       "width and height from 1, not '1,2,3'"},
+      {{"--crop", "1,2,3,4,5", "a.bmp"}, "--crop takes X,Y,W,H"},
+      {{"--crop", "0,0,0,4", "a.bmp"}, "not '0,0,0,4'"},
+      {{"--crop", "0,0,4,0", "a.bmp"}, "not '0,0,4,0'"},
+      {{"--crop", "-1,0,4,4", "a.bmp"}, "not '-1,0,4,4'"},
+      {{"--crop", "0,-0,4,4", "a.bmp"}, "not '0,-0,4,4'"},
+      {{"--crop", "0,,4,4", "a.bmp"}, "not '0,,4,4'"},
+      {{"--crop", "0, 0,4,4", "a.bmp"}, "not '0, 0,4,4'"},
+      {{"--crop", "0,0,4,2147483648", "a.bmp"}, "not '0,0,4,2147483648'"},
+      {{"--crop", "0x,0,4,4", "a.bmp"}, "not '0x,0,4,4'"},
+      {{"--rotate", "45", "a.bmp"}, "--rotate takes 90, 180 or 270, not '45'"},
+      {{"--rotate", "-90", "a.bmp"}, "--rotate takes 90, 180 or 270, not '-90'"},
+      {{"--rotate", "0", "a.bmp"}, "--rotate takes 90, 180 or 270, not '0'"},
+      {{"--flip", "H", "a.bmp"}, "--flip takes h or v, not 'H'"},
+      {{"--flip", "hv", "a.bmp"}, "--flip takes h or v, not 'hv'"},
+      {{"--resize", "128", "a.bmp"},
+       "--resize takes WxH, a width and height from 1 (128x64), "
+       "not '128'"},
+      {{"--resize", "0x64", "a.bmp"}, "not '0x64'"},
+      {{"--resize", "128x", "a.bmp"}, "not '128x'"},
+      {{"--resize", "128X64", "a.bmp"}, "not '128X64'"},
+      {{"--resize", "128x64x2", "a.bmp"}, "not '128x64x2'"},
+      {{"--resize", "16385x16384", "a.bmp"},
+       "--resize 16385x16384 makes a picture of more than the 268435456 pixels a picture may have"},
+      {{"--resize", "16777217x1", "a.bmp"},
+       "--resize 16777217x1 is wider than the 16777216 pixels a resize can make"},
+      {{"--resize", "128x64", "--fit", "fill", "a.bmp"},
+       "--fit takes contain, cover or stretch, not 'fill'"},
+      {{"--fit", "cover", "a.bmp"}, "--fit says how --resize fits; give --resize WxH"},
   };
   for (const auto& [arguments, message] : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -169,6 +276,63 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
     } catch (const cli::UsageError& error) {
       EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
     }
+  }
+}
+
+// A preset gives the pixel format, bit order and scan that suit its reader;
+// each option given beside it wins, in any order; -f xbm and -f pbm take
+// mono rows in their own bit order, and their 1 is black.
+TEST(ParseOptions, PresetsAndFileFormatsSetPixelsThatGivenOptionsOverride) {
+  using core::BitOrder;
+  using core::Scan;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string_view format;
+    BitOrder bitOrder;
+    Scan scan;
+    bool invert;
+  };
+  const Case cases[] = {
+      {{"a.bmp"}, "BGR_332", BitOrder::MsbFirst, Scan::Rows, false},
+      {{"--preset", "adafruit-gfx", "a.bmp"}, "mono", BitOrder::MsbFirst, Scan::Rows, false},
+      {{"--preset", "xbm", "a.bmp"}, "mono", BitOrder::LsbFirst, Scan::Rows, false},
+      {{"--preset", "SSD1306", "a.bmp"}, "mono", BitOrder::MsbFirst, Scan::Pages, false},
+      {{"-l", "gray4", "--preset", "xbm", "a.bmp"}, "gray4", BitOrder::LsbFirst, Scan::Rows, false},
+      {{"--preset", "xbm", "--bit-order", "msb", "a.bmp"},
+       "mono",
+       BitOrder::MsbFirst,
+       Scan::Rows,
+       false},
+      {{"--preset", "ssd1306", "--scan", "rows", "--invert", "a.bmp"},
+       "mono",
+       BitOrder::MsbFirst,
+       Scan::Rows,
+       true},
+      {{"--preset", "ssd1306", "-l", "i1", "a.bmp"}, "i1", BitOrder::MsbFirst, Scan::Pages, false},
+      {{"-f", "xbm", "a.bmp"}, "mono", BitOrder::LsbFirst, Scan::Rows, true},
+      {{"-f", "pbm", "--preset", "xbm", "a.bmp"}, "mono", BitOrder::MsbFirst, Scan::Rows, true},
+      {{"-f", "pbm", "--invert", "a.bmp"}, "mono", BitOrder::MsbFirst, Scan::Rows, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Options options = cli::ParseOptions(c.arguments);
+    EXPECT_EQ(options.pixels.format->name, c.format);
+    EXPECT_EQ(options.layout.bitOrder, c.bitOrder);
+    EXPECT_EQ(options.layout.scan, c.scan);
+    EXPECT_EQ(options.invert, c.invert);
+  }
+  Options options = cli::ParseOptions({"-l", "mono", "--threshold", "90", "--row-align=8", "a"});
+  EXPECT_EQ(options.threshold, 90);
+  EXPECT_EQ(options.layout.rowAlign, 8u);
+  options =
+      cli::ParseOptions({"-l", "i4", "--palette-format", "argb8888le", "--palette", "p", "a"});
+  EXPECT_EQ(core::EncodingName(options.paletteEncoding), "argb8888le");
+  EXPECT_EQ(options.paletteFile, "p");
+  for (const auto& [way, dithering] :
+       {std::pair("--dither=atkinson", cli::Dithering::Atkinson),
+        std::pair("--dither=Ordered", cli::Dithering::Ordered),
+        std::pair("--dither=floyd-steinberg", cli::Dithering::FloydSteinberg)}) {
+    EXPECT_EQ(cli::ParseOptions({way, "a.bmp"}).dither, dithering) << way;
   }
 }
 

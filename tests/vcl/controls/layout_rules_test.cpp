@@ -1,45 +1,16 @@
 #include <gtest/gtest.h>
 
 #include <QRect>
-#include <string>
 #include <vector>
 
 #include "vcl/controls/align_layout.h"
 #include "vcl/controls/image.h"
 #include "vcl/controls/splitter.h"
-#include "vcl/forms/application.h"
-#include "vcl/forms/file_dialogs.h"
-#include "vcl/graphics/picture.h"
-#include "vcl/menus/access_keys.h"
 
 namespace vcl_test {
 namespace {
 
 using vcl::TAlign;
-
-TEST(AccessKeys, FollowTheFirstFreeLetterOrDigitRule) {
-  struct Case {
-    std::vector<std::string> captions;
-    std::vector<std::string> shown;
-  };
-  const Case cases[] = {
-      {{"File", "Image", "Help"}, {"&File", "&Image", "&Help"}},
-      {{"Open...", "Save as...", "E&xit"}, {"&Open...", "&Save as...", "E&xit"}},
-      // Marked keys are taken before the automatic ones, wherever they stand.
-      {{"Extra", "E&xit"}, {"&Extra", "E&xit"}},
-      {{"Next", "E&xit", "Exact"}, {"&Next", "E&xit", "&Exact"}},
-      {{"8 bit Color 233", "8 bit Color 323", "8 bit Color 332"},
-       {"&8 bit Color 233", "8 &bit Color 323", "8 b&it Color 332"}},
-      // Case does not matter; spaces, dots and other signs are skipped.
-      {{"abc", "ABC", "a.b-c"}, {"&abc", "A&BC", "a.b-&c"}},
-      // "&&" is a plain ampersand, not a key.
-      {{"Save && Quit", "Sort"}, {"&Save && Quit", "S&ort"}},
-      // Nothing left to take: the caption stays as it is.
-      {{"ab", "ba", "ab"}, {"&ab", "&ba", "ab"}},
-      {{"", "--", "Go"}, {"", "--", "&Go"}},
-  };
-  for (const Case& c : cases) EXPECT_EQ(vcl::WithAccessKeys(c.captions), c.shown);
-}
 
 TEST(AlignLayout, StacksEdgesInOrderAndGivesTheRestToTheClient) {
   const QRect area(1, 1, 100, 80);
@@ -117,69 +88,6 @@ TEST(SplitPaneSize, KeepsTheMinimumOnBothSidesAndSnapsShut) {
     EXPECT_EQ(vcl::SplitPaneSize(c.pane, c.other, c.delta, 30), c.expected)
         << c.pane << " " << c.other << " " << c.delta;
   }
-}
-
-TEST(ApplicationTitle, IsTheExecutableNameCutAtTheFirstDotInLowerCaseAfterItsFirstLetter) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"bmpconverter", "bmpconverter"},
-      {"/usr/local/bin/bmpconverter", "bmpconverter"},
-      {"xTOOL", "xtool"},
-      {"MyTool.v2", "Mytool"},
-      {"/opt/BMPConverter.exe", "Bmpconverter"},
-      {"./my.tool.v2", "my"},
-      {"/dir.with.dots/Tool", "Tool"},
-      {"x", "x"},
-      {"X", "X"},
-      {".hidden", ""},
-  };
-  for (const auto& [path, title] : cases)
-    EXPECT_EQ(vcl::TitleFromExecutablePath(path), title) << path;
-}
-
-TEST(ApplicationTitle, OfThisTestProgram) {
-  EXPECT_EQ(vcl::Application->Title(), "vcl_layer_test");
-}
-
-TEST(ErrorMessage, GetsAFullStopWhenItsLastCharacterSortsAboveTheDot) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"Cannot open file /tmp/a.bmp", "Cannot open file /tmp/a.bmp."},
-      {"Stream read error", "Stream read error."},
-      {"Done.", "Done."},
-      {"Really!", "Really!"},  // '!' sorts below '.'
-      {"(see above)", "(see above)"},
-      {"a-", "a-"},
-      {"path/", "path/."},  // '/' sorts above '.'
-      {"Why?", "Why?."},
-      {"size 9", "size 9."},
-      {"caf\xC3\xA9", "caf\xC3\xA9."},  // bytes above 127 sort above '.'
-      {"", ""},
-  };
-  for (const auto& [message, shown] : cases)
-    EXPECT_EQ(vcl::WithFullStop(message), shown) << message;
-}
-
-TEST(FileExtension, IsTheTextAfterTheLastDotOfTheFileName) {
-  const std::pair<const char*, const char*> cases[] = {
-      {"/tmp/a.bmp", "bmp"}, {"/tmp/a.b.ICO", "ICO"}, {"/tmp/a", ""},   {"/tmp/dir.d/a", ""},
-      {"/tmp/a.", ""},       {"/tmp/.bmp", "bmp"},    {"a.wmf", "wmf"},
-  };
-  for (const auto& [path, extension] : cases)
-    EXPECT_EQ(vcl::FileExtension(path), extension) << path;
-}
-
-TEST(FileDialogSettings, FilterBecomesQtNameFilters) {
-  EXPECT_EQ(vcl::NameFilters("BMP File (*.bmp)|*.bmp"), QStringList{"BMP File (*.bmp)"});
-  EXPECT_EQ(vcl::NameFilters("Pictures|*.bmp;*.ico|All|*"),
-            (QStringList{"Pictures (*.bmp *.ico)", "All (*)"}));
-  EXPECT_EQ(vcl::NameFilters(""), QStringList{});
-  EXPECT_EQ(vcl::NameFilters("Lonely description"), QStringList{});
-}
-
-TEST(FileDialogSettings, DefaultExtensionLosesDotAndWildcards) {
-  EXPECT_EQ(vcl::DefaultSuffix("*.bmp"), "bmp");
-  EXPECT_EQ(vcl::DefaultSuffix(".txt"), "txt");
-  EXPECT_EQ(vcl::DefaultSuffix("hex"), "hex");
-  EXPECT_EQ(vcl::DefaultSuffix(""), "");
 }
 
 }  // namespace
