@@ -32,8 +32,13 @@ fs::path WithExtension(fs::path path, std::string_view extension) { return path 
 }  // namespace
 
 Recipe RecipeOf(const Options& options) {
-  return {options.pixels, options.format,
-          options.dither ? Dithering::FloydSteinberg : Dithering::Off, options.background};
+  return {options.pixels,
+          options.format,
+          options.dither ? Dithering::FloydSteinberg : Dithering::Off,
+          options.background,
+          options.cStorage,
+          options.verbosity != Verbosity::Quiet && !options.background &&
+              core::BitsOf(*options.pixels.format, core::Channel::Alpha) == 0};
 }
 
 std::vector<Conversion> PlanConversions(const Options& options) {
@@ -43,6 +48,7 @@ std::vector<Conversion> PlanConversions(const Options& options) {
     const fs::path stem = fs::path(input).stem();
     Conversion conversion{input,
                           options.headerName.value_or(standardInput ? input : AbsoluteName(input)),
+                          options.headerName.value_or(input),
                           options.symbol.value_or(standardInput ? std::string(kStandardInputSymbol)
                                                                 : CSymbolFromStem(stem.string())),
                           {},
@@ -70,11 +76,11 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // checked, before any output is opened, so a bad picture never touches an
   // earlier output. A file that changes while its rows are read fails the
   // conversion before Commit, which leaves a replaced file as it was.
-  const bool keepsAlpha =
-      recipe.background || core::BitsOf(*recipe.pixels.format, core::Channel::Alpha) > 0;
+  const bool keepsAlpha = recipe.background || recipe.noteTransparency ||
+                          core::BitsOf(*recipe.pixels.format, core::Channel::Alpha) > 0;
   bmp::PictureRows picture =
       ReadPicture(conversion.input.string(), keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop);
-  const PictureSize size{picture.Width(), picture.Height()};
+  PictureSize size{picture.Width(), picture.Height()};
   if (size.width <= 0 || size.height <= 0) {
     if (!recipe.format->refusesEmpty.empty()) {
       throw std::runtime_error("the picture is empty (0 x 0), and " +
@@ -85,8 +91,13 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
     }
   }
 
-  const OutputNotes notes{conversion.headerName, conversion.symbol, recipe.pixels, recipe.dithering,
-                          picture.HasAlpha() ? recipe.background : std::nullopt};
+  const OutputNotes notes{conversion.headerName,
+                          conversion.givenName,
+                          conversion.symbol,
+                          recipe.pixels,
+                          recipe.dithering,
+                          picture.HasAlpha() ? recipe.background : std::nullopt,
+                          recipe.cStorage};
   const core::PackedShape shape = core::PackedShape::Of(recipe.pixels, size.width, size.height);
   Output output(conversion.destination, recipe.format->size(notes, shape));
   std::optional<Output> previewFile;
@@ -108,6 +119,7 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   if (preview) preview->Finish();
   output.Commit();
   if (previewFile) previewFile->Commit();
+  size.droppedTransparency = rows.DroppedTransparency();
   return size;
 }
 

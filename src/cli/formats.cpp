@@ -2,6 +2,7 @@
 
 #include <cstdio>
 
+#include "cli/c_storage.h"
 #include "cli/c_symbol.h"
 #include "core/hex_listing.h"
 
@@ -46,6 +47,7 @@ std::string StoredAs(const core::PixelEncoding& pixels) {
 struct CSource {
   std::string comment;
   std::string guard;
+  std::string implementation;  // the macro that selects the unit holding the array
   std::string widthMacro;
   std::string heightMacro;
   std::string rowMacro;
@@ -53,13 +55,14 @@ struct CSource {
 
   CSource(const OutputNotes& notes, const core::PackedShape& shape)
       : guard(CMacroName(notes.symbol, "_H")),
+        implementation(CMacroName(notes.symbol, "_IMPLEMENTATION")),
         widthMacro(CMacroName(notes.symbol, "_WIDTH")),
         heightMacro(CMacroName(notes.symbol, "_HEIGHT")),
         rowMacro(CMacroName(notes.symbol, "_BYTES_PER_ROW")),
         // A row of one byte a pixel is as many bytes as the picture is wide.
         rowBytes(shape.bytesPerRow == static_cast<std::size_t>(shape.width) ? widthMacro
                                                                             : rowMacro) {
-    comment = CommentText(notes.pictureName) + ": " + std::to_string(shape.width) + " x " +
+    comment = CommentText(notes.givenName) + ": " + std::to_string(shape.width) + " x " +
               std::to_string(shape.height) + " pixels in " + StoredAs(notes.pixels) + ", " +
               Count(shape.bytesPerRow, "byte") + " a row, top row first";
     if (notes.dithering == Dithering::FloydSteinberg) comment += ", dithered";
@@ -72,15 +75,27 @@ struct CSource {
   }
 
   std::string Head(const OutputNotes& notes, const core::PackedShape& shape) const {
-    return "/* " + comment + ". Made by bmp2hex. */\n" + "#ifndef " + guard + "\n#define " + guard +
-           "\n\n#include <stdint.h>\n\n" + Define(widthMacro, std::to_string(shape.width)) +
-           Define(heightMacro, std::to_string(shape.height)) +
-           Define(rowMacro, std::to_string(shape.bytesPerRow)) + "\nconst uint8_t " + notes.symbol +
-           "[" + heightMacro + " * " + rowBytes + "] = {\n";
+    const CStorage& storage = notes.storage;
+    const std::string head = "/* " + comment + ". Made by bmp2hex. */\n" +
+                             CStorageNote(storage, notes.symbol, implementation) + "#ifndef " +
+                             guard + "\n#define " + guard + "\n\n#include <stdint.h>\n" +
+                             CIncludes(storage) + "\n" +
+                             Define(widthMacro, std::to_string(shape.width)) +
+                             Define(heightMacro, std::to_string(shape.height)) +
+                             Define(rowMacro, std::to_string(shape.bytesPerRow)) + "\n";
+    const std::string declarator =
+        "const uint8_t " + notes.symbol + "[" + heightMacro + " * " + rowBytes + "]" +
+        CAttributes(storage);
+    if (storage.isStatic) return head + "static " + declarator + " = {\n";
+    return head + "extern " + declarator + ";\n\n#ifdef " + implementation + "\n" + declarator +
+           " = {\n";
+  }
+
+  static std::string_view Tail(const OutputNotes& notes) {
+    return notes.storage.isStatic ? "};\n#endif\n" : "};\n#endif\n#endif\n";
   }
 
   static constexpr std::string_view kIndent = "    ";
-  static constexpr std::string_view kTail = "};\n#endif\n";
 
  private:
   static std::string Define(const std::string& macro, const std::string& value) {
@@ -115,13 +130,13 @@ void WriteCSource(PackedRows& rows, const OutputNotes& notes, Output& output) {
     *end++ = '\n';
     output.Write(std::string_view(line.data(), static_cast<std::size_t>(end - line.data())));
   }
-  output.Write(CSource::kTail);
+  output.Write(CSource::Tail(notes));
 }
 
 std::uint64_t CSourceSize(const OutputNotes& notes, const core::PackedShape& shape) {
   const std::uint64_t row = CSource::kIndent.size() + shape.bytesPerRow * core::kHexCellSize + 1;
   return CSource(notes, shape).Head(notes, shape).size() +
-         static_cast<std::uint64_t>(std::max(shape.rows, 0)) * row + CSource::kTail.size();
+         static_cast<std::uint64_t>(std::max(shape.rows, 0)) * row + CSource::Tail(notes).size();
 }
 
 void WriteRaw(PackedRows& rows, const OutputNotes&, Output& output) {

@@ -4,6 +4,7 @@
 #include <optional>
 #include <string>
 
+#include "cli/c_storage.h"
 #include "cli/output.h"
 #include "cli/packed_rows.h"
 #include "core/packed_shape.h"
@@ -15,10 +16,12 @@ namespace cli {
 // What an output says of its picture besides the bytes.
 struct OutputNotes {
   std::string pictureName;  // as the listing's header names it
+  std::string givenName;    // as the command line gave it: what the C comment names
   std::string symbol;       // the C array's name
   core::PixelEncoding pixels;
   Dithering dithering = Dithering::Off;
   std::optional<core::Bgr24> background;  // what transparency was laid over, if anything was
+  CStorage storage;                       // where the C array goes
 };
 
 // The writers of the output formats, and the number of bytes each writes for
@@ -31,9 +34,12 @@ void WriteListing(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t ListingSize(const OutputNotes& notes, const core::PackedShape& shape);
 
 // A C/C++ source: a comment naming the picture and how its pixels are
-// stored, an include guard, #include <stdint.h>, SYMBOL_WIDTH, SYMBOL_HEIGHT
-// and SYMBOL_BYTES_PER_ROW, and const uint8_t symbol[] with one row of
-// "0xNN, " cells a line; LF line ends. The picture must not be empty.
+// stored and reached, an include guard, #include <stdint.h>, SYMBOL_WIDTH,
+// SYMBOL_HEIGHT and SYMBOL_BYTES_PER_ROW, and const uint8_t symbol[] with one
+// row of "0xNN, " cells a line; LF line ends. Unless it is static, the array
+// is declared extern and defined only where SYMBOL_IMPLEMENTATION is
+// defined, so that any number of units can include the source. The picture
+// must not be empty.
 void WriteCSource(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t CSourceSize(const OutputNotes& notes, const core::PackedShape& shape);
 

@@ -8,6 +8,8 @@
 #include <string_view>
 
 #include "cli/c_symbol.h"
+#include "cli/nearest_name.h"
+#include "cli/picture_reader.h"
 #include "core/ascii.h"
 #include "core/bgr_layout.h"
 
@@ -18,6 +20,7 @@ struct ParseState {
   Options options;
   std::optional<core::ByteOrder> byteOrder;  // --byte-order
   bool layoutFixesOrder = false;             // the layout's name ends in le or be
+  bool formatGiven = false;                  // -f, which the output's extension does not override
 };
 
 namespace {
@@ -79,6 +82,7 @@ void ApplyByteOrder(ParseState& state, const std::string* value) {
 
 void ApplyFormat(ParseState& state, const std::string* value) {
   state.options.format = FindOutputFormat(*value);
+  state.formatGiven = true;
   if (state.options.format == nullptr) {
     throw UsageError("unknown format '" + *value + "' (use " +
                      Choices(kOutputFormats,
@@ -118,15 +122,37 @@ void ApplySymbol(ParseState& state, const std::string* value) {
   state.options.symbol = *value;
 }
 
+void ApplySection(ParseState& state, const std::string* value) {
+  if (!IsUsableSectionName(*value)) {
+    throw UsageError("--section takes a name of letters, digits and . _ $ -, not '" + *value +
+                     "'");
+  }
+  state.options.cStorage.section = *value;
+}
+
+void ApplyAlign(ParseState& state, const std::string* value) {
+  unsigned align = 0;
+  const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), align);
+  if (error != std::errc() || end != value->data() + value->size() || align == 0 ||
+      align > kMaxCAlign || (align & (align - 1)) != 0) {
+    throw UsageError("--align takes a power of two from 1 to " + std::to_string(kMaxCAlign) +
+                     ", not '" + *value + "'");
+  }
+  state.options.cStorage.align = align;
+}
+
 void ApplyPreview(ParseState& state, const std::string* value) {
   state.options.preview = true;
   if (value != nullptr) state.options.previewFile = *value;
 }
 
-// Every option. In the help, "{layouts}" and "{extensions}" stand for what
-// the tables say.
+// Every option. In the help, "{layouts}", "{extensions}" and "{picked}"
+// stand for what the tables say.
 constexpr OptionSpec kOptions[] = {
-    {"format", 'f', Takes::Value, "F", OptionGroup::Output, "the output format, listed below",
+    {"format", 'f', Takes::Value, "F", OptionGroup::Output,
+     "the output format, listed below; without -f, the\n"
+     "extension of -o FILE picks it:\n"
+     "{picked}; any other, the default",
      [](ParseState& state, const std::string* value) { ApplyFormat(state, value); }},
     {"output", 'o', Takes::Value, "FILE", OptionGroup::Output,
      "write to FILE (standard output if - or none)",
@@ -136,8 +162,9 @@ constexpr OptionSpec kOptions[] = {
      "{extensions}; DIR is created when missing",
      [](ParseState& state, const std::string* value) { state.options.outputDir = *value; }},
     {"name", '\0', Takes::Value, "TEXT", OptionGroup::Output,
-     "name the picture TEXT in the listing's header and the C\n"
-     "comment instead of the input's absolute path (or -)",
+     "name the picture TEXT in the listing's header (instead\n"
+     "of the input's absolute path, or -) and in the C comment\n"
+     "(instead of the input as given)",
      [](ParseState& state, const std::string* value) { state.options.headerName = *value; }},
     {"symbol", '\0', Takes::Value, "NAME", OptionGroup::Output,
      "name the C array NAME (default: the input's name without\n"
@@ -151,6 +178,22 @@ constexpr OptionSpec kOptions[] = {
      "extension>.preview.png, or with -d to\n"
      "DIR/<name without extension>.preview.png",
      ApplyPreview},
+    {"static", '\0', Takes::Nothing, "", OptionGroup::CArrays,
+     "make the array static, for a program of one file: every\n"
+     "file that includes the source holds a copy of its own",
+     [](ParseState& state, const std::string*) { state.options.cStorage.isStatic = true; }},
+    {"progmem", '\0', Takes::Nothing, "", OptionGroup::CArrays,
+     "keep the array in AVR program memory (PROGMEM, with\n"
+     "<avr/pgmspace.h>); read it with pgm_read_byte()",
+     [](ParseState& state, const std::string*) { state.options.cStorage.progmem = true; }},
+    {"section", '\0', Takes::Value, "NAME", OptionGroup::CArrays,
+     "put the array in the linker section NAME (as .extflash),\n"
+     "by __attribute__((section))",
+     ApplySection},
+    {"align", '\0', Takes::Value, "N", OptionGroup::CArrays,
+     "align the array's start to N bytes, a power of two (for\n"
+     "DMA), by __attribute__((aligned))",
+     ApplyAlign},
     {"layout", 'l', Takes::Value, "L", OptionGroup::Pixels,
      "the pixel format, listed below: one of the window's\n"
      "layouts {layouts} or another",
@@ -248,7 +291,13 @@ UsageError RefusedOption(std::string_view argument, int letter) {
   if (candidates.size() == 1) {
     return UsageError("option '--" + candidates.front() + "' takes no value");
   }
-  if (candidates.empty()) return UsageError("unknown option '" + std::string(argument) + "'");
+  if (candidates.empty()) {
+    std::vector<std::string_view> names;
+    for (const OptionSpec& spec : kOptions) names.push_back(spec.longName);
+    const std::string_view nearest = NearestName(name, names);
+    return UsageError("unknown option '--" + std::string(name) + "'" +
+                      (nearest.empty() ? "" : "; did you mean '--" + std::string(nearest) + "'?"));
+  }
   std::string list;
   for (const std::string& candidate : candidates)
     list += (list.empty() ? "--" : ", --") + candidate;
@@ -268,6 +317,29 @@ void SettleByteOrder(ParseState& state) {
                      " contradicts the layout " + core::EncodingName(pixels));
   }
   pixels.byteOrder = *state.byteOrder;
+}
+
+// What the command line leaves for the streams to settle: standard input
+// when no input is named, the format from the output's extension.
+void SettleStreamsAndFormat(ParseState& state, const StandardStreams& streams) {
+  Options& options = state.options;
+  if (options.inputs.empty() && !options.outputDir && !streams.inputIsTerminal) {
+    options.inputs.emplace_back(kStandardInput);
+  }
+  if (!state.formatGiven && !WritesToStandardOutput(options) && options.output) {
+    options.format = &FormatForFileName(*options.output);
+  }
+}
+
+// Binary output would garble a terminal, as compressors refuse to.
+void CheckTerminal(const Options& options, const StandardStreams& streams) {
+  const bool toStandardOutput =
+      WritesToStandardOutput(options) || (options.output && *options.output == "/dev/stdout");
+  if (options.format->binary && toStandardOutput && streams.outputIsTerminal) {
+    throw UsageError("--format " + std::string(options.format->name) +
+                     " writes bytes a terminal cannot show: give -o FILE, or send them "
+                     "through a pipe (bmp2hex -f raw logo.bmp | xxd)");
+  }
 }
 
 void CheckCombination(const Options& options) {
@@ -299,10 +371,24 @@ void CheckCombination(const Options& options) {
   if (options.symbol && options.inputs.size() > 1) {
     throw UsageError("--symbol can only be given for a single input");
   }
+  const std::string arrayFormat(
+      std::ranges::find_if(kOutputFormats, &OutputFormat::namesArray)->name);
   if (options.symbol && !options.format->namesArray) {
+    throw UsageError("--symbol names the array of --format " + arrayFormat);
+  }
+  const CStorage& storage = options.cStorage;
+  const std::pair<bool, std::string_view> placements[] = {{storage.isStatic, "--static"},
+                                                          {storage.progmem, "--progmem"},
+                                                          {!storage.section.empty(), "--section"},
+                                                          {storage.align != 0, "--align"}};
+  for (const auto& [given, name] : placements) {
+    if (given && !options.format->namesArray) {
+      throw UsageError(std::string(name) + " places the array of --format " + arrayFormat);
+    }
+  }
+  if (storage.progmem && !storage.section.empty()) {
     throw UsageError(
-        "--symbol names the array of --format " +
-        std::string(std::ranges::find_if(kOutputFormats, &OutputFormat::namesArray)->name));
+        "--progmem already puts the array in a section of its own: give --section without it");
   }
   if (options.previewFile && options.outputDir) {
     throw UsageError(
@@ -377,12 +463,24 @@ std::string Described(const std::string& first, std::string_view lines, std::siz
 std::string OptionsHelp(OptionGroup group) {
   const std::string extensions = Choices(
       kOutputFormats, [](const OutputFormat& format) { return std::string(format.extension); });
+  std::string picked;
+  for (const OutputFormat& format : kOutputFormats) {
+    std::string names;
+    for (const std::string_view extension : format.pickedBy) {
+      if (!extension.empty()) names.append(names.empty() ? "" : " or ").append(extension);
+    }
+    if (!names.empty()) {
+      picked.append(picked.empty() ? "" : "; ").append(names + ": " + std::string(format.name));
+    }
+  }
   std::string text;
   for (const OptionSpec& spec : kOptions) {
     if (spec.group != group) continue;
     text += Described(Synopsis(spec),
                       Filled(std::string(spec.help),
-                             {{"{layouts}", LayoutChoices()}, {"{extensions}", extensions}}),
+                             {{"{layouts}", LayoutChoices()},
+                              {"{extensions}", extensions},
+                              {"{picked}", picked}}),
                       23, 2);
   }
   return text;
@@ -417,7 +515,7 @@ std::string PixelFormatsHelp() {
 
 std::span<const OptionSpec> OptionTable() { return kOptions; }
 
-Options ParseOptions(const std::vector<std::string>& arguments) {
+Options ParseOptions(const std::vector<std::string>& arguments, const StandardStreams& streams) {
   static const GetoptTable table;
   // getopt_long reorders the pointers it is given, never the strings.
   std::vector<std::string> strings{"bmp2hex"};
@@ -451,7 +549,9 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   }
   state.options.inputs.assign(argv.begin() + optind, argv.begin() + argc);
   SettleByteOrder(state);
+  SettleStreamsAndFormat(state, streams);
   CheckCombination(state.options);
+  CheckTerminal(state.options, streams);
   return state.options;
 }
 
@@ -462,10 +562,14 @@ std::string HelpText() {
 Turns pictures (BMP, PNG or JPEG, told apart by their content) into the bytes
 a small display takes: every pixel packed into a pixel format that keeps the
 top bits of each channel, written as a listing, a C source or raw bytes.
-INPUT - is standard input; a pipe is read to its end.
+INPUT - is standard input, read also when no INPUT is given and it is not a
+terminal; a pipe is read to its end.
 
 Output:
 )" + OptionsHelp(OptionGroup::Output) +
+         R"(
+C sources (-f c):
+)" + OptionsHelp(OptionGroup::CArrays) +
          R"(
 Pixels:
 )" + OptionsHelp(OptionGroup::Pixels) +

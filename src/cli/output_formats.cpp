@@ -1,6 +1,7 @@
 #include "cli/output_formats.h"
 
 #include <algorithm>
+#include <filesystem>
 
 #include "core/ascii.h"
 
@@ -11,6 +12,16 @@ const OutputFormat* FindOutputFormat(std::string_view name) {
     return core::EqualsIgnoringCase(name, format.name);
   });
   return found != kOutputFormats.end() ? &*found : nullptr;
+}
+
+const OutputFormat& FormatForFileName(std::string_view path) {
+  const std::string extension = std::filesystem::path(path).extension().string();
+  const auto found = std::ranges::find_if(kOutputFormats, [&extension](const OutputFormat& format) {
+    return std::ranges::any_of(format.pickedBy, [&extension](std::string_view picked) {
+      return !picked.empty() && core::EqualsIgnoringCase(extension, picked);
+    });
+  });
+  return found != kOutputFormats.end() ? *found : kDefaultOutputFormat;
 }
 
 }  // namespace cli

@@ -22,6 +22,10 @@ struct OutputFormat {
   bool namesArray = false;  // --symbol names what it writes
   std::uint64_t (*size)(const OutputNotes&, const core::PackedShape&) = nullptr;
   void (*write)(PackedRows&, const OutputNotes&, Output&) = nullptr;
+  // The extensions of -o FILE that pick this format when -f is not given.
+  std::array<std::string_view, 2> pickedBy{};
+  // Bytes that a terminal would show as garbage: refused there.
+  bool binary = false;
 };
 
 // Every output format, the default first. Adding one is a row here, its
@@ -30,17 +34,24 @@ inline constexpr std::array<OutputFormat, 3> kOutputFormats{{
     {"listing", ".txt",
      "\"0xNN, \" per byte, a line a row under a four-line header, lines\n"
      "ending in CR LF: byte for byte what the window saves",
-     "", false, ListingSize, WriteListing},
+     "", false, ListingSize, WriteListing, {}, false},
     {"c", ".h",
      "a C/C++ source: #include <stdint.h>, NAME_WIDTH, NAME_HEIGHT,\n"
-     "NAME_BYTES_PER_ROW and const uint8_t NAME[] (LF line ends)",
-     "a C array cannot be", true, CSourceSize, WriteCSource},
-    {"raw", ".bin", "the bytes alone, top row first", "", false, RawSize, WriteRaw},
+     "NAME_BYTES_PER_ROW and const uint8_t NAME[] (LF line ends),\n"
+     "declared extern and defined where NAME_IMPLEMENTATION is\n"
+     "defined (or static with --static)",
+     "a C array cannot be", true, CSourceSize, WriteCSource, {".h", ".c"}, false},
+    {"raw", ".bin", "the bytes alone, top row first", "", false, RawSize, WriteRaw, {".bin", ".raw"},
+     true},
 }};
 
 inline constexpr const OutputFormat& kDefaultOutputFormat = kOutputFormats.front();
 
 // The format named `name` (any case), or nullptr.
 const OutputFormat* FindOutputFormat(std::string_view name);
+
+// The format that a file named `path` is written in when -f is not given: the
+// one its extension (any case) picks, else the default.
+const OutputFormat& FormatForFileName(std::string_view path);
 
 }  // namespace cli

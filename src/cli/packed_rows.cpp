@@ -42,6 +42,10 @@ void PackedRows::PackColours() {
     pixels = composited_.data();
   }
   const std::uint8_t* alpha = keepsAlpha_ ? picture.alpha : nullptr;
+  if (picture.alpha != nullptr && !background_ && !keepsAlpha_ && !droppedTransparency_) {
+    droppedTransparency_ =
+        std::any_of(picture.alpha, picture.alpha + shape_.width, [](std::uint8_t a) { return a != 0xFF; });
+  }
   if (dither_) {
     dither_->PackRow(pixels, alpha, row_.data());
   } else {

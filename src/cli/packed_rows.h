@@ -39,6 +39,11 @@ class PackedRows {
   // Called at most Shape().rows times.
   const std::uint8_t* Next();
 
+  // Whether a row handed out so far had pixels not wholly opaque whose
+  // opacity was dropped: neither laid over a background nor kept by the
+  // format. Known for a picture read with its opacity kept.
+  bool DroppedTransparency() const { return droppedTransparency_; }
+
  private:
   // Packs the next row's colours into row_.
   void PackColours();
@@ -49,6 +54,7 @@ class PackedRows {
   std::optional<core::FloydSteinberg> dither_;
   std::optional<core::Bgr24> background_;
   bool keepsAlpha_;                       // the format takes the picture's opacity
+  bool droppedTransparency_ = false;
   std::vector<std::uint8_t> composited_;  // the row laid over the background
   std::vector<std::uint8_t> row_;
   // For a picture of palette indices packed plainly: packs by looking up.

@@ -36,21 +36,28 @@ class OutputSize : public ::testing::Test {
 };
 
 TEST_F(OutputSize, EveryFormatWritesTheSizeItAnnouncesForEveryPixelEncoding) {
+  // Each way of storing a C array changes its declaration and its end.
+  const cli::CStorage storages[] = {{}, {true, true, "", 8}, {false, false, ".extflash", 4}};
   for (const core::PixelFormat& pixels : core::kPixelFormats) {
     for (const core::ByteOrder order : {core::ByteOrder::Big, core::ByteOrder::Little}) {
-      const cli::OutputNotes notes{"/p/\xE9t\xE9 */.bmp",
-                                   "logo",
-                                   {&pixels, order},
-                                   cli::Dithering::FloydSteinberg,
-                                   core::Bgr24{1, 2, 3}};
-      for (const auto& [width, height] : {std::pair(1, 1), std::pair(3, 2), std::pair(17, 5)}) {
-        const bmp::Image image = bmp::Decode(testing_support::Encode24BitBmp(
-            testing_support::PatternPicture(width, height), testing_support::RowOrder::BottomUp));
-        const core::PackedShape shape = core::PackedShape::Of(notes.pixels, width, height);
-        for (const cli::OutputFormat& format : cli::kOutputFormats) {
-          SCOPED_TRACE(core::EncodingName(notes.pixels) + " " + std::to_string(width) + " x " +
-                       std::to_string(height) + " " + std::string(format.name));
-          EXPECT_EQ(Written(image, format, notes), format.size(notes, shape));
+      for (const cli::CStorage& storage : storages) {
+        const cli::OutputNotes notes{"/p/\xE9t\xE9 */.bmp",
+                                     "p/\xE9t\xE9 */.bmp",
+                                     "logo",
+                                     {&pixels, order},
+                                     cli::Dithering::FloydSteinberg,
+                                     core::Bgr24{1, 2, 3},
+                                     storage};
+        for (const auto& [width, height] : {std::pair(1, 1), std::pair(3, 2), std::pair(17, 5)}) {
+          const bmp::Image image = bmp::Decode(testing_support::Encode24BitBmp(
+              testing_support::PatternPicture(width, height), testing_support::RowOrder::BottomUp));
+          const core::PackedShape shape = core::PackedShape::Of(notes.pixels, width, height);
+          for (const cli::OutputFormat& format : cli::kOutputFormats) {
+            SCOPED_TRACE(core::EncodingName(notes.pixels) + " " + std::to_string(width) + " x " +
+                         std::to_string(height) + " " + std::string(format.name) +
+                         (storage.isStatic ? " static" : "") + " " + storage.section);
+            EXPECT_EQ(Written(image, format, notes), format.size(notes, shape));
+          }
         }
       }
     }
