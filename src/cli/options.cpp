@@ -163,8 +163,8 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& state, const std::string* value) { state.options.outputDir = *value; }},
     {"name", '\0', Takes::Value, "TEXT", OptionGroup::Output,
      "name the picture TEXT in the listing's header (instead\n"
-     "of the input's absolute path, or -) and in the C comment\n"
-     "(instead of the input as given)",
+     "of the input's absolute path, or -) and in the C\n"
+     "comment (instead of the input as given)",
      [](ParseState& state, const std::string* value) { state.options.headerName = *value; }},
     {"symbol", '\0', Takes::Value, "NAME", OptionGroup::Output,
      "name the C array NAME (default: the input's name without\n"
