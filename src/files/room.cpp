@@ -6,6 +6,7 @@
 
 #include <cerrno>
 #include <limits>
+#include <mutex>
 #include <string>
 
 #include "files/output_error.h"
@@ -47,6 +48,12 @@ void ReserveRoom(int fd, const std::filesystem::path& name, std::uint64_t size,
   if (size > static_cast<std::uint64_t>(std::numeric_limits<off_t>::max())) {
     FailWriting(name, ErrnoText(EFBIG));
   }
+  // Two allocations running at once on a nearly full file system can each
+  // take part of the room, both fail and both give their part back, so that
+  // neither output is written though there was room for one: the outputs of
+  // one run set their room aside one after another.
+  static std::mutex oneAtATime;
+  const std::lock_guard lock(oneAtATime);
   int result = 0;
   do {
     result = ::fallocate(fd, FALLOC_FL_KEEP_SIZE, 0, static_cast<off_t>(size));
