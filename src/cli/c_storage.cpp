@@ -6,8 +6,8 @@ namespace cli {
 
 bool IsUsableSectionName(std::string_view name) {
   return !name.empty() && std::ranges::all_of(name, [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') ||
-           c == '.' || c == '_' || c == '$' || c == '-';
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9') || c == '.' ||
+           c == '_' || c == '$' || c == '-';
   });
 }
 
@@ -16,7 +16,8 @@ std::string CAttributes(const CStorage& storage) {
   std::string attributes;
   if (!storage.section.empty()) attributes = "section(\"" + storage.section + "\")";
   if (storage.align != 0) {
-    attributes += (attributes.empty() ? "aligned(" : ", aligned(") + std::to_string(storage.align) + ")";
+    attributes +=
+        (attributes.empty() ? "aligned(" : ", aligned(") + std::to_string(storage.align) + ")";
   }
   if (!attributes.empty()) text += " __attribute__((" + attributes + "))";
   return text;
@@ -33,8 +34,8 @@ std::string CStorageNote(const CStorage& storage, std::string_view symbol,
       storage.isStatic
           ? "/* Static: every file that includes this one holds a copy of " + name + ". */\n"
           : "/* Include this file from any number of files; in exactly one, #define " +
-                std::string(implementationMacro) + " before the #include: that one holds " +
-                name + ". */\n";
+                std::string(implementationMacro) + " before the #include: that one holds " + name +
+                ". */\n";
   if (storage.progmem) {
     text += "/* In program memory: read its bytes with pgm_read_byte(&" + name + "[i]). */\n";
   }

@@ -91,13 +91,11 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
     }
   }
 
-  const OutputNotes notes{conversion.headerName,
-                          conversion.givenName,
-                          conversion.symbol,
-                          recipe.pixels,
-                          recipe.dithering,
-                          picture.HasAlpha() ? recipe.background : std::nullopt,
-                          recipe.cStorage};
+  const OutputNotes notes{
+      conversion.headerName, conversion.givenName,
+      conversion.symbol,     recipe.pixels,
+      recipe.dithering,      picture.HasAlpha() ? recipe.background : std::nullopt,
+      recipe.cStorage};
   const core::PackedShape shape = core::PackedShape::Of(recipe.pixels, size.width, size.height);
   Output output(conversion.destination, recipe.format->size(notes, shape));
   std::optional<Output> previewFile;

@@ -83,9 +83,8 @@ struct CSource {
                              Define(widthMacro, std::to_string(shape.width)) +
                              Define(heightMacro, std::to_string(shape.height)) +
                              Define(rowMacro, std::to_string(shape.bytesPerRow)) + "\n";
-    const std::string declarator =
-        "const uint8_t " + notes.symbol + "[" + heightMacro + " * " + rowBytes + "]" +
-        CAttributes(storage);
+    const std::string declarator = "const uint8_t " + notes.symbol + "[" + heightMacro + " * " +
+                                   rowBytes + "]" + CAttributes(storage);
     if (storage.isStatic) return head + "static " + declarator + " = {\n";
     return head + "extern " + declarator + ";\n\n#ifdef " + implementation + "\n" + declarator +
            " = {\n";

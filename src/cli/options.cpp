@@ -91,11 +91,16 @@ void ApplyFormat(ParseState& state, const std::string* value) {
   }
 }
 
+// `text` as a whole number from 1 to `most`, or 0 when it is anything else.
+unsigned Count(const std::string& text, unsigned most) {
+  unsigned count = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
+  return error == std::errc() && end == text.data() + text.size() && count <= most ? count : 0;
+}
+
 void ApplyJobs(ParseState& state, const std::string* value) {
-  unsigned jobs = 0;
-  const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), jobs);
-  if (error != std::errc() || end != value->data() + value->size() || jobs == 0 ||
-      jobs > kMaxJobs) {
+  const unsigned jobs = Count(*value, kMaxJobs);
+  if (jobs == 0) {
     throw UsageError("--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) +
                      ", not '" + *value + "'");
   }
@@ -124,17 +129,14 @@ void ApplySymbol(ParseState& state, const std::string* value) {
 
 void ApplySection(ParseState& state, const std::string* value) {
   if (!IsUsableSectionName(*value)) {
-    throw UsageError("--section takes a name of letters, digits and . _ $ -, not '" + *value +
-                     "'");
+    throw UsageError("--section takes a name of letters, digits and . _ $ -, not '" + *value + "'");
   }
   state.options.cStorage.section = *value;
 }
 
 void ApplyAlign(ParseState& state, const std::string* value) {
-  unsigned align = 0;
-  const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), align);
-  if (error != std::errc() || end != value->data() + value->size() || align == 0 ||
-      align > kMaxCAlign || (align & (align - 1)) != 0) {
+  const unsigned align = Count(*value, kMaxCAlign);
+  if (align == 0 || (align & (align - 1)) != 0) {
     throw UsageError("--align takes a power of two from 1 to " + std::to_string(kMaxCAlign) +
                      ", not '" + *value + "'");
   }
@@ -466,8 +468,8 @@ std::string OptionsHelp(OptionGroup group) {
   std::string picked;
   for (const OutputFormat& format : kOutputFormats) {
     std::string names;
-    for (const std::string_view extension : format.pickedBy) {
-      if (!extension.empty()) names.append(names.empty() ? "" : " or ").append(extension);
+    for (const std::string_view extension : PickingExtensions(format)) {
+      names.append(names.empty() ? "" : " or ").append(extension);
     }
     if (!names.empty()) {
       picked.append(picked.empty() ? "" : "; ").append(names + ": " + std::string(format.name));
@@ -477,10 +479,9 @@ std::string OptionsHelp(OptionGroup group) {
   for (const OptionSpec& spec : kOptions) {
     if (spec.group != group) continue;
     text += Described(Synopsis(spec),
-                      Filled(std::string(spec.help),
-                             {{"{layouts}", LayoutChoices()},
-                              {"{extensions}", extensions},
-                              {"{picked}", picked}}),
+                      Filled(std::string(spec.help), {{"{layouts}", LayoutChoices()},
+                                                      {"{extensions}", extensions},
+                                                      {"{picked}", picked}}),
                       23, 2);
   }
   return text;

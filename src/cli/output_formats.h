@@ -3,6 +3,7 @@
 #include <array>
 #include <cstdint>
 #include <string_view>
+#include <vector>
 
 #include "cli/formats.h"
 #include "cli/output.h"
@@ -22,8 +23,9 @@ struct OutputFormat {
   bool namesArray = false;  // --symbol names what it writes
   std::uint64_t (*size)(const OutputNotes&, const core::PackedShape&) = nullptr;
   void (*write)(PackedRows&, const OutputNotes&, Output&) = nullptr;
-  // The extensions of -o FILE that pick this format when -f is not given.
-  std::array<std::string_view, 2> pickedBy{};
+  // The extensions of -o FILE, apart by spaces, that pick this format when
+  // -f is not given.
+  std::string_view pickedBy;
   // Bytes that a terminal would show as garbage: refused there.
   bool binary = false;
 };
@@ -34,14 +36,14 @@ inline constexpr std::array<OutputFormat, 3> kOutputFormats{{
     {"listing", ".txt",
      "\"0xNN, \" per byte, a line a row under a four-line header, lines\n"
      "ending in CR LF: byte for byte what the window saves",
-     "", false, ListingSize, WriteListing, {}, false},
+     "", false, ListingSize, WriteListing, "", false},
     {"c", ".h",
      "a C/C++ source: #include <stdint.h>, NAME_WIDTH, NAME_HEIGHT,\n"
      "NAME_BYTES_PER_ROW and const uint8_t NAME[] (LF line ends),\n"
      "declared extern and defined where NAME_IMPLEMENTATION is\n"
      "defined (or static with --static)",
-     "a C array cannot be", true, CSourceSize, WriteCSource, {".h", ".c"}, false},
-    {"raw", ".bin", "the bytes alone, top row first", "", false, RawSize, WriteRaw, {".bin", ".raw"},
+     "a C array cannot be", true, CSourceSize, WriteCSource, ".h .c", false},
+    {"raw", ".bin", "the bytes alone, top row first", "", false, RawSize, WriteRaw, ".bin .raw",
      true},
 }};
 
@@ -49,6 +51,9 @@ inline constexpr const OutputFormat& kDefaultOutputFormat = kOutputFormats.front
 
 // The format named `name` (any case), or nullptr.
 const OutputFormat* FindOutputFormat(std::string_view name);
+
+// The extensions in `format.pickedBy`.
+std::vector<std::string_view> PickingExtensions(const OutputFormat& format);
 
 // The format that a file named `path` is written in when -f is not given: the
 // one its extension (any case) picks, else the default.

@@ -43,8 +43,8 @@ void PackedRows::PackColours() {
   }
   const std::uint8_t* alpha = keepsAlpha_ ? picture.alpha : nullptr;
   if (picture.alpha != nullptr && !background_ && !keepsAlpha_ && !droppedTransparency_) {
-    droppedTransparency_ =
-        std::any_of(picture.alpha, picture.alpha + shape_.width, [](std::uint8_t a) { return a != 0xFF; });
+    droppedTransparency_ = std::any_of(picture.alpha, picture.alpha + shape_.width,
+                                       [](std::uint8_t a) { return a != 0xFF; });
   }
   if (dither_) {
     dither_->PackRow(pixels, alpha, row_.data());

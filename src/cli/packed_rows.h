@@ -53,7 +53,7 @@ class PackedRows {
   core::PackedShape shape_;
   std::optional<core::FloydSteinberg> dither_;
   std::optional<core::Bgr24> background_;
-  bool keepsAlpha_;                       // the format takes the picture's opacity
+  bool keepsAlpha_;  // the format takes the picture's opacity
   bool droppedTransparency_ = false;
   std::vector<std::uint8_t> composited_;  // the row laid over the background
   std::vector<std::uint8_t> row_;

@@ -160,8 +160,8 @@ TEST_F(Bmp2hexCLinking, ProgmemKeepsAPictureLargerThanAnAvrsRamInFlash) {
   }
   EXPECT_GE(text, raw.size());
   EXPECT_LT(data, 64u) << "the array went to RAM";
-  Tool("avr-objcopy", {"-O", "binary", "-j", ".text", program.string(),
-                       (dir_ / "flash.bin").string()});
+  Tool("avr-objcopy",
+       {"-O", "binary", "-j", ".text", program.string(), (dir_ / "flash.bin").string()});
   EXPECT_NE(ReadAll(dir_ / "flash.bin").find(raw), std::string::npos)
       << "the flash image does not hold the picture's bytes";
 }
@@ -188,9 +188,9 @@ TEST_F(Bmp2hexCLinking, SectionAndAlignmentReachTheObjectFile) {
     const std::string raw = MakeLogo(Small(), options);
     WriteTwoFileProgram(dir_.path(), "logo[i]");
     const fs::path object = dir_ / "a.o";
-    Tool("arm-none-eabi-gcc",
-         {"-mcpu=cortex-m4", "-mthumb", "-std=c11", "-Wall", "-Wextra", "-Werror", "-fdata-sections",
-          "-I", dir_.path().string(), "-c", (dir_ / "a.c").string(), "-o", object.string()});
+    Tool("arm-none-eabi-gcc", {"-mcpu=cortex-m4", "-mthumb", "-std=c11", "-Wall", "-Wextra",
+                               "-Werror", "-fdata-sections", "-I", dir_.path().string(), "-c",
+                               (dir_ / "a.c").string(), "-o", object.string()});
     // objdump -h: "Idx Name Size VMA LMA File-off Algn", the flags below.
     bool found = false;
     std::istringstream headers(Tool("arm-none-eabi-objdump", {"-h", object.string()}));
@@ -206,8 +206,8 @@ TEST_F(Bmp2hexCLinking, SectionAndAlignmentReachTheObjectFile) {
     EXPECT_TRUE(found) << "no section " << c.section;
     const std::string symbols = Tool("arm-none-eabi-objdump", {"-t", object.string()});
     EXPECT_NE(symbols.find(" " + c.section + "\t"), std::string::npos) << symbols;
-    Tool("arm-none-eabi-objcopy", {"-O", "binary", "-j", c.section, object.string(),
-                                   (dir_ / "section.bin").string()});
+    Tool("arm-none-eabi-objcopy",
+         {"-O", "binary", "-j", c.section, object.string(), (dir_ / "section.bin").string()});
     EXPECT_TRUE(ReadAll(dir_ / "section.bin") == raw) << "the section differs from the raw bytes";
   }
 }
@@ -216,9 +216,8 @@ TEST_F(Bmp2hexCLinking, SectionAndAlignmentReachTheObjectFile) {
 // time: the same picture made from two folders, or named alike with --name,
 // gives the same bytes. The listing's header keeps the absolute path.
 TEST_F(Bmp2hexCLinking, TheSamePictureGivesTheSameSourceFromAnyFolder) {
-  const std::string bytes =
-      testing_support::ReadAll(Picture("x.bmp", testing_support::PatternPicture(4, 2),
-                                       RowOrder::TopDown));
+  const std::string bytes = testing_support::ReadAll(
+      Picture("x.bmp", testing_support::PatternPicture(4, 2), RowOrder::TopDown));
   const fs::path first = dir_ / "first";
   const fs::path second = dir_ / "second" / "deeper";
   for (const fs::path& folder : {first, second}) {

@@ -89,7 +89,8 @@ class Bmp2hexForgiving : public Bmp2hexTest {
 // as if "-" had been given; on a terminal (a person typing) it is not.
 TEST_F(Bmp2hexForgiving, StandardInputIsReadWhenNoInputIsNamed) {
   const fs::path picture = Small();
-  const std::vector<std::vector<std::string>> commands = {{}, {"-f", "c"}, {"-f", "raw", "-l", "1"}};
+  const std::vector<std::vector<std::string>> commands = {
+      {}, {"-f", "c"}, {"-f", "raw", "-l", "1"}};
   for (const std::vector<std::string>& options : commands) {
     SCOPED_TRACE(::testing::PrintToString(options));
     std::vector<std::string> withDash = options;
@@ -137,10 +138,17 @@ TEST_F(Bmp2hexForgiving, TheOutputsExtensionPicksTheFormatUnlessFIsGiven) {
     const std::string* format;
   };
   const Case cases[] = {
-      {{}, "logo.h", &c},           {{}, "logo.c", &c},          {{}, "LOGO.H", &c},
-      {{}, "logo.bin", &raw},       {{}, "logo.Raw", &raw},      {{}, "logo.txt", &listing},
-      {{}, "logo", &listing},       {{}, "logo.h.txt", &listing}, {{}, "logo.hex", &listing},
-      {{"-f", "listing"}, "logo.h", &listing}, {{"-f", "raw"}, "logo.c", &raw},
+      {{}, "logo.h", &c},
+      {{}, "logo.c", &c},
+      {{}, "LOGO.H", &c},
+      {{}, "logo.bin", &raw},
+      {{}, "logo.Raw", &raw},
+      {{}, "logo.txt", &listing},
+      {{}, "logo", &listing},
+      {{}, "logo.h.txt", &listing},
+      {{}, "logo.hex", &listing},
+      {{"-f", "listing"}, "logo.h", &listing},
+      {{"-f", "raw"}, "logo.c", &raw},
       {{"-f", "c"}, "logo.bin", &c},
   };
   for (const Case& k : cases) {
@@ -231,8 +239,8 @@ TEST_F(Bmp2hexForgiving, DroppedTransparencyGetsOneNoteUnlessQuiet) {
   // In a batch, once for each such picture, before what -v says of it.
   const fs::path copy = dir_ / "copy.png";
   fs::copy_file(rgba, copy);
-  const RunResult batch = Bmp2hex({"-v", "-d", (dir_ / "out").string(), rgba,
-                                   kOpaqueRgba.string(), copy.string()});
+  const RunResult batch =
+      Bmp2hex({"-v", "-d", (dir_ / "out").string(), rgba, kOpaqueRgba.string(), copy.string()});
   EXPECT_EQ(batch.status, 0) << batch.err;
   const std::string copyNote = "bmp2hex: " + copy.string() + ": note: transparent pixels";
   EXPECT_EQ(batch.err.find(note + rgba + " -> "), 0u) << batch.err;

@@ -233,16 +233,15 @@ TEST_F(Bmp2hexTest, CSourceOfEveryFormatCompilesForTheHostAndACortexM4) {
     const fs::path header = dir_ / (symbol + ".h");
     run = Bmp2hex({"-f", "c", "-l", name, "--symbol", symbol, "-o", header.string(), kSource});
     ASSERT_EQ(run.status, 0) << run.err;
-    const std::string include = "#define " + macro + "_IMPLEMENTATION\n#include \"" +
-                                header.filename().string() + "\"\n";
+    const std::string include =
+        "#define " + macro + "_IMPLEMENTATION\n#include \"" + header.filename().string() + "\"\n";
     includes += include;
     checks += "  if (sizeof " + symbol + " != " + size + " || " + macro + "_BYTES_PER_ROW * " +
               macro + "_HEIGHT != " + size + " || " + macro + "_WIDTH != 16 || " + macro +
               "_HEIGHT != 16) return 1;\n  fwrite(" + symbol + ", 1, sizeof " + symbol +
               ", stdout);\n";
-    arm += include + "_Static_assert(sizeof " + symbol +
-           " == " + size + " && " + macro + "_BYTES_PER_ROW * " + macro + "_HEIGHT == " + size +
-           ", \"" + symbol + "\");\n";
+    arm += include + "_Static_assert(sizeof " + symbol + " == " + size + " && " + macro +
+           "_BYTES_PER_ROW * " + macro + "_HEIGHT == " + size + ", \"" + symbol + "\");\n";
   }
   std::string expected;
   for (const std::string& name : EncodingNames()) expected += raws["p_" + Lower(name)];
