@@ -222,7 +222,7 @@ constexpr OptionSpec kOptions[] = {
      "print \"INPUT -> OUTPUT, W x H\" for every input converted",
      [](ParseState& state, const std::string*) { state.options.verbosity = Verbosity::Verbose; }},
     {"quiet", 'q', Takes::Nothing, "", OptionGroup::Batches,
-     "print nothing but errors (no progress line)",
+     "print nothing but errors (no progress line, no notes)",
      [](ParseState& state, const std::string*) { state.options.verbosity = Verbosity::Quiet; }},
     {"help", 'h', Takes::Nothing, "", OptionGroup::Batches, "show this help",
      [](ParseState& state, const std::string*) {
