@@ -41,15 +41,16 @@ checkout=$(pwd -P)
 # packages before and, for "install", the package after.
 build_only=${BMPCONV_SETUP_BUILD_ONLY:-no}
 
-# What building and running need (the symbol fonts draw the symbols of
-# metafiles' symbol fonts); the tests also need the sanitizer and fuzzer
+# What building and running need (libstb's stb_image_resize resamples
+# bmp2hex --resize; the symbol fonts draw the symbols of metafiles' symbol
+# fonts); the tests also need the sanitizer and fuzzer
 # runtime, a virtual X server with keyboard and property tools for the
 # end-to-end tests, a compiler for Cortex-M processors that bmp2hex's C output
 # is built with, the tools that make and check the Debian package, setfacl
 # and getfacl for the files whose access control lists a save keeps, and a
 # colour font, whose glyphs hostile metafiles ask for in huge sizes.
-packages=(g++ cmake ninja-build qt6-base-dev libgl-dev libpng-dev libjpeg62-turbo-dev fonts-liberation2
-  fonts-symbola fonts-opensymbol)
+packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libpng-dev libjpeg62-turbo-dev
+  libstb-dev fonts-liberation2 fonts-symbola fonts-opensymbol)
 case "$mode" in
   run) [ "$virtual_display" = no ] || packages+=(xvfb xauth) ;;
   test)

@@ -5,6 +5,7 @@
 
 #include "bmp/bmp_decoder.h"
 #include "cli/c_symbol.h"
+#include "cli/edited_picture.h"
 #include "cli/formats.h"
 #include "cli/output.h"
 #include "cli/picture_reader.h"
@@ -36,6 +37,7 @@ Recipe RecipeOf(const Options& options) {
           options.format,
           options.dither ? Dithering::FloydSteinberg : Dithering::Off,
           options.background,
+          options.edits,
           options.cStorage,
           options.verbosity != Verbosity::Quiet && !options.background &&
               core::BitsOf(*options.pixels.format, core::Channel::Alpha) == 0};
@@ -78,8 +80,14 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // conversion before Commit, which leaves a replaced file as it was.
   const bool keepsAlpha = recipe.background || recipe.noteTransparency ||
                           core::BitsOf(*recipe.pixels.format, core::Channel::Alpha) > 0;
+  const std::string input = conversion.input.string();
+  const bmp::Alpha alpha = keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop;
+  // Edits need the picture whole; without them its rows stream through.
   bmp::PictureRows picture =
-      ReadPicture(conversion.input.string(), keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop);
+      recipe.edits.Any()
+          ? bmp::PictureRows(EditedPicture(ReadPicture(input, alpha), recipe.edits,
+                                           recipe.background.value_or(core::Bgr24{})))
+          : ReadPicture(input, alpha);
   PictureSize size{picture.Width(), picture.Height()};
   if (size.width <= 0 || size.height <= 0) {
     if (!recipe.format->refusesEmpty.empty()) {
@@ -91,11 +99,14 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
     }
   }
 
-  const OutputNotes notes{
-      conversion.headerName, conversion.givenName,
-      conversion.symbol,     recipe.pixels,
-      recipe.dithering,      picture.HasAlpha() ? recipe.background : std::nullopt,
-      recipe.cStorage};
+  const OutputNotes notes{conversion.headerName,
+                          conversion.givenName,
+                          conversion.symbol,
+                          recipe.pixels,
+                          recipe.dithering,
+                          picture.HasAlpha() ? recipe.background : std::nullopt,
+                          edit::Describe(recipe.edits),
+                          recipe.cStorage};
   const core::PackedShape shape = core::PackedShape::Of(recipe.pixels, size.width, size.height);
   Output output(conversion.destination, recipe.format->size(notes, shape));
   std::optional<Output> previewFile;

@@ -32,6 +32,7 @@ struct Recipe {
   const OutputFormat* format = nullptr;
   Dithering dithering = Dithering::Off;
   std::optional<core::Bgr24> background;  // what transparency is laid over; none drops it
+  edit::Edits edits;                      // made before packing
   CStorage cStorage;                      // where the C array goes
   bool noteTransparency = false;          // find out whether transparency was dropped
 };

@@ -72,6 +72,7 @@ struct CSource {
                     notes.background->green, notes.background->blue);
       comment += std::string(", transparency over #") + colour;
     }
+    if (!notes.edits.empty()) comment += ", edits: " + notes.edits;
   }
 
   std::string Head(const OutputNotes& notes, const core::PackedShape& shape) const {

@@ -21,6 +21,7 @@ struct OutputNotes {
   core::PixelEncoding pixels;
   Dithering dithering = Dithering::Off;
   std::optional<core::Bgr24> background;  // what transparency was laid over, if anything was
+  std::string edits;                      // the edits made before packing, as edit::Describe says
   CStorage storage;                       // where the C array goes
 };
 

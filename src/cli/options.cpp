@@ -7,7 +7,10 @@
 #include <filesystem>
 #include <string_view>
 
+#include "bmp/bmp_decoder.h"
 #include "cli/c_symbol.h"
+#include "cli/choices.h"
+#include "cli/edit_options.h"
 #include "cli/nearest_name.h"
 #include "cli/picture_reader.h"
 #include "core/ascii.h"
@@ -21,24 +24,12 @@ struct ParseState {
   std::optional<core::ByteOrder> byteOrder;  // --byte-order
   bool layoutFixesOrder = false;             // the layout's name ends in le or be
   bool formatGiven = false;                  // -f, which the output's extension does not override
+  std::optional<edit::Fit> fit;              // --fit
 };
 
 namespace {
 
 constexpr unsigned kMaxJobs = 256;
-
-// "a, b or c".
-template <class Range, class Name>
-std::string Choices(const Range& range, Name name) {
-  std::string text;
-  std::size_t i = 0;
-  for (const auto& item : range) {
-    if (i > 0) text += i + 1 == std::size(range) ? " or " : ", ";
-    text += name(item);
-    ++i;
-  }
-  return text;
-}
 
 // "233, 323 or 332": the layouts as people name them.
 std::string LayoutChoices() {
@@ -196,6 +187,34 @@ constexpr OptionSpec kOptions[] = {
      "align the array's start to N bytes, a power of two (for\n"
      "DMA), by __attribute__((aligned))",
      ApplyAlign},
+    {"crop", '\0', Takes::Value, "X,Y,W,H", OptionGroup::Edits,
+     "keep the W x H pixels whose top-left pixel is X,Y\n"
+     "(0,0 is the picture's top-left corner)",
+     [](ParseState& state, const std::string* value) {
+       state.options.edits.crop = ParseCrop(*value);
+     }},
+    {"rotate", '\0', Takes::Value, "DEG", OptionGroup::Edits, "turn clockwise by 90, 180 or 270",
+     [](ParseState& state, const std::string* value) {
+       state.options.edits.rotation = ParseRotation(*value);
+     }},
+    {"flip", '\0', Takes::Value, "h|v", OptionGroup::Edits,
+     "mirror: h swaps left and right, v top and bottom",
+     [](ParseState& state, const std::string* value) {
+       state.options.edits.flip = ParseFlip(*value);
+     }},
+    {"resize", '\0', Takes::Value, "WxH", OptionGroup::Edits,
+     "scale to W x H pixels as --fit says (Catmull-Rom\n"
+     "cubic, on the stored values, weighted by opacity)",
+     [](ParseState& state, const std::string* value) {
+       state.options.edits.resize = ParseResize(*value, bmp::kDefaultMaxPixels);
+     }},
+    {"fit", '\0', Takes::Value, "F", OptionGroup::Edits,
+     "how --resize keeps the proportions: contain (the\n"
+     "default) fits the whole picture and pads with\n"
+     "--background, black without it; cover fills W x H and\n"
+     "cuts off what lies past the middle; stretch ignores\n"
+     "them",
+     [](ParseState& state, const std::string* value) { state.fit = ParseFit(*value); }},
     {"layout", 'l', Takes::Value, "L", OptionGroup::Pixels,
      "the pixel format, listed below: one of the window's\n"
      "layouts {layouts} or another",
@@ -210,9 +229,9 @@ constexpr OptionSpec kOptions[] = {
      [](ParseState& state, const std::string*) { state.options.dither = true; }},
     {"background", '\0', Takes::Value, "RRGGBB", OptionGroup::Pixels,
      "lay pixels that are partly or wholly transparent over\n"
-     "this colour; without it, transparency is dropped and\n"
-     "every pixel counts as opaque (a format with alpha\n"
-     "keeps the picture's)",
+     "this colour (and pad --fit contain with it); without\n"
+     "it, transparency is dropped and every pixel counts as\n"
+     "opaque (a format with alpha keeps the picture's)",
      ApplyBackground},
     {"jobs", 'j', Takes::Value, "N", OptionGroup::Batches,
      "convert N inputs at a time (default: one per core);\n"
@@ -342,6 +361,13 @@ void CheckTerminal(const Options& options, const StandardStreams& streams) {
                      " writes bytes a terminal cannot show: give -o FILE, or send them "
                      "through a pipe (bmp2hex -f raw logo.bmp | xxd)");
   }
+}
+
+void SettleFit(ParseState& state) {
+  if (!state.fit) return;
+  if (!state.options.edits.resize)
+    throw UsageError("--fit says how --resize fits; give --resize WxH");
+  state.options.edits.resize->fit = *state.fit;
 }
 
 void CheckCombination(const Options& options) {
@@ -550,6 +576,7 @@ Options ParseOptions(const std::vector<std::string>& arguments, const StandardSt
   }
   state.options.inputs.assign(argv.begin() + optind, argv.begin() + argc);
   SettleByteOrder(state);
+  SettleFit(state);
   SettleStreamsAndFormat(state, streams);
   CheckCombination(state.options);
   CheckTerminal(state.options, streams);
@@ -571,6 +598,9 @@ Output:
          R"(
 C sources (-f c):
 )" + OptionsHelp(OptionGroup::CArrays) +
+         R"(
+Edits, made in this order before packing (and named in the C comment):
+)" + OptionsHelp(OptionGroup::Edits) +
          R"(
 Pixels:
 )" + OptionsHelp(OptionGroup::Pixels) +

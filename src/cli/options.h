@@ -11,6 +11,7 @@
 #include "cli/output_formats.h"
 #include "core/pixel_format.h"
 #include "core/shown_colour.h"
+#include "edit/edits.h"
 
 namespace cli {
 
@@ -38,6 +39,7 @@ struct Options {
   std::optional<std::string> previewFile;  // the FILE of --preview=FILE
   bool dither = false;
   std::optional<core::Bgr24> background;  // --background RRGGBB
+  edit::Edits edits;                      // --crop, --rotate, --flip, --resize and --fit
   unsigned jobs = 0;                      // -j N; 0 is one per core
   Verbosity verbosity = Verbosity::Normal;
   std::vector<std::string> inputs;  // "-" is standard input
@@ -53,7 +55,7 @@ class UsageError : public std::runtime_error {
 enum class Takes { Nothing, Value, OptionalValue };
 
 // Where --help lists an option.
-enum class OptionGroup { Output, CArrays, Pixels, Batches };
+enum class OptionGroup { Output, CArrays, Edits, Pixels, Batches };
 
 // What the parser knows while it reads a command line.
 struct ParseState;

@@ -9,6 +9,9 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <string>
+#include <utility>
+#include <vector>
 
 #include "metafile/text_decode.h"
 
@@ -73,6 +76,15 @@ Qt::BrushStyle ToQtHatch(metafile::Hatch hatch) {
     case metafile::Hatch::DiagonalCross: return Qt::DiagCrossPattern;
   }
   return Qt::SolidPattern;
+}
+
+// How far character `i` of `text` moves the pen where Qt lays out the whole
+// text at once: its own advance and the face's kerning with the next one.
+double LaidOutAdvance(const QFontMetricsF& metrics, const std::u32string& text, std::size_t i) {
+  const QString piece = QString::fromUcs4(&text[i], 1);
+  if (i + 1 == text.size()) return metrics.horizontalAdvance(piece);
+  const QString next = QString::fromUcs4(&text[i + 1], 1);
+  return metrics.horizontalAdvance(piece + next) - metrics.horizontalAdvance(next);
 }
 
 // The pixels of `image` in the rectangle given, as a picture Qt can draw.
@@ -269,6 +281,11 @@ void MetafileCanvas::DrawOutlines(const metafile::TextRun& run, const QFont& fon
   const QFontMetricsF metrics(font);
   QFont outline = font;
   outline.setPixelSize(kOutlinePixels);
+  // Lines through the run are drawn once across it, as Qt draws them: the
+  // outlines' own, glyph by glyph, would be placed and sized for 128 pixels
+  // and show a seam at every glyph.
+  outline.setUnderline(false);
+  outline.setStrikeOut(false);
   const double scale = font.pixelSize() / double(kOutlinePixels);
   const QTransform toPicture = painter_.transform();
   const double size = font.pixelSize();
@@ -281,8 +298,9 @@ void MetafileCanvas::DrawOutlines(const metafile::TextRun& run, const QFont& fon
   double at = baseline.x();
   for (std::size_t i = 0; i < run.text.size() && !Exhausted(); ++i) {
     const QString piece = QString::fromUcs4(&run.text[i], 1);
+    // Kerned as Qt draws smaller text, so that the run is as long as measured.
     const double advance =
-        run.advances.empty() ? metrics.horizontalAdvance(piece) : run.advances[i] / widen;
+        run.advances.empty() ? LaidOutAdvance(metrics, run.text, i) : run.advances[i] / widen;
     // A glyph may reach past its advance by about its size either way.
     const QRectF cell =
         toPicture.mapRect(QRectF(QPointF(std::min(at, at + advance) - size, baseline.y() - size),
@@ -293,6 +311,34 @@ void MetafileCanvas::DrawOutlines(const metafile::TextRun& run, const QFont& fon
       painter_.drawPath(glyph);
     }
     at += advance;
+  }
+  DrawTextLines(font, toPicture, {baseline.x(), at}, baseline.y(), scale);
+}
+
+void MetafileCanvas::DrawTextLines(const QFont& font, const QTransform& toPicture,
+                                   std::pair<double, double> span, double baseline, double scale) {
+  const QFontMetricsF metrics(font);
+  // Below the baseline, where Qt puts them: the underline at least half a
+  // pixel below the face's underline position, within the descent; the
+  // strike-out a third of the ascent above.
+  std::vector<double> offsets;
+  if (font.underline()) {
+    double offset = std::ceil(metrics.underlinePos()) + 0.5;
+    if (metrics.underlinePos() <= metrics.descent())
+      offset = std::min(offset, metrics.descent() - 0.5);
+    offsets.push_back(offset);
+  }
+  if (font.strikeOut()) offsets.push_back(-metrics.ascent() / 3);
+  // Only the part of a line that may show is drawn.
+  const QRectF shown = toPicture.inverted().mapRect(area_);
+  const double half = metrics.lineWidth() / 2;
+  for (const double offset : offsets) {
+    const QRectF line = QRectF(QPointF(span.first, baseline + offset - half),
+                               QPointF(span.second, baseline + offset + half))
+                            .normalized()
+                            .intersected(shown);
+    if (line.isEmpty() || !Charge(toPicture.mapRect(line), 0)) continue;
+    painter_.drawRect(QRectF(line.topLeft() / scale, line.bottomRight() / scale));
   }
 }
 

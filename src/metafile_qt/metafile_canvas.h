@@ -4,7 +4,9 @@
 #include <QPainterPath>
 #include <QPointF>
 #include <QRectF>
+#include <QTransform>
 #include <cstddef>
+#include <utility>
 
 #include "metafile/canvas.h"
 
@@ -43,6 +45,11 @@ class MetafileCanvas : public metafile::Canvas {
   // painter's), its first baseline point at `baseline`.
   void DrawOutlines(const metafile::TextRun& run, const QFont& font, QPointF baseline,
                     double widen);
+  // The underline and strike-out of outlined text along `span` of its
+  // baseline, in the run's frame scaled by `scale`; `toPicture` maps the
+  // unscaled frame into the picture.
+  void DrawTextLines(const QFont& font, const QTransform& toPicture, std::pair<double, double> span,
+                     double baseline, double scale);
 
   QPainter& painter_;
   QRectF area_;

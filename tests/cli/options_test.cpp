@@ -185,6 +185,47 @@ TEST(ParseOptions, HelpAndVersionWinOverEverythingElse) {
   EXPECT_EQ(cli::ParseOptions({"a.bmp", "--version"}).action, Options::Action::ShowVersion);
 }
 
+TEST(ParseOptions, Edits) {
+  using edit::Fit;
+  struct Case {
+    std::vector<std::string> arguments;
+    edit::Edits edits;
+  };
+  const auto edits = [](std::optional<edit::CropBox> crop, std::optional<edit::Rotation> rotation,
+                        std::optional<edit::Flip> flip, std::optional<edit::ResizeTo> resize) {
+    edit::Edits made;
+    made.crop = crop;
+    made.rotation = rotation;
+    made.flip = flip;
+    made.resize = resize;
+    return made;
+  };
+  const Case cases[] = {
+      {{"a.bmp"}, {}},
+      {{"--crop", "10,20,64,32", "a.bmp"}, edits(edit::CropBox{10, 20, 64, 32}, {}, {}, {})},
+      {{"--crop=0,0,1,1", "a.bmp"}, edits(edit::CropBox{0, 0, 1, 1}, {}, {}, {})},
+      {{"--rotate", "90", "a.bmp"}, edits({}, edit::Rotation::Quarter, {}, {})},
+      {{"--rotate=180", "a.bmp"}, edits({}, edit::Rotation::Half, {}, {})},
+      {{"--rot", "270", "a.bmp"}, edits({}, edit::Rotation::ThreeQuarters, {}, {})},
+      {{"--flip", "h", "a.bmp"}, edits({}, {}, edit::Flip::Horizontal, {})},
+      {{"--flip", "v", "a.bmp"}, edits({}, {}, edit::Flip::Vertical, {})},
+      {{"--resize", "128x64", "a.bmp"}, edits({}, {}, {}, edit::ResizeTo{128, 64, Fit::Contain})},
+      {{"--fit", "cover", "--resize", "240x240", "a.bmp"},
+       edits({}, {}, {}, edit::ResizeTo{240, 240, Fit::Cover})},
+      {{"--resize", "16384x16384", "--fit=stretch", "a.bmp"},
+       edits({}, {}, {}, edit::ResizeTo{16384, 16384, Fit::Stretch})},
+      // Given in any order, made in theirs; the last of an option counts.
+      {{"--resize", "1x1", "--flip", "v", "--rotate", "90", "--crop", "1,2,3,4", "--flip", "h",
+        "a.bmp"},
+       edits(edit::CropBox{1, 2, 3, 4}, edit::Rotation::Quarter, edit::Flip::Horizontal,
+             edit::ResizeTo{1, 1, Fit::Contain})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    EXPECT_TRUE(cli::ParseOptions(c.arguments).edits == c.edits);
+  }
+}
+
 TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
   const std::pair<std::vector<std::string>, const char*> cases[] = {
       {{}, "no input file given"},
@@ -248,6 +289,37 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
       {{"--fromat", "c", "a.bmp"}, "unknown option '--fromat'; did you mean '--format'?"},
       {{"--symbl=x", "a.bmp"}, "unknown option '--symbl'; did you mean '--symbol'?"},
       {{"--staic", "a.bmp"}, "unknown option '--staic'; did you mean '--static'?"},
+      {{"--crop", "1,2,3", "a.bmp"},
+       "--crop takes X,Y,W,H: the left and top edges from 0 and a "
+       "width and height from 1, not '1,2,3'"},
+      {{"--crop", "1,2,3,4,5", "a.bmp"}, "--crop takes X,Y,W,H"},
+      {{"--crop", "0,0,0,4", "a.bmp"}, "not '0,0,0,4'"},
+      {{"--crop", "0,0,4,0", "a.bmp"}, "not '0,0,4,0'"},
+      {{"--crop", "-1,0,4,4", "a.bmp"}, "not '-1,0,4,4'"},
+      {{"--crop", "0,-0,4,4", "a.bmp"}, "not '0,-0,4,4'"},
+      {{"--crop", "0,,4,4", "a.bmp"}, "not '0,,4,4'"},
+      {{"--crop", "0, 0,4,4", "a.bmp"}, "not '0, 0,4,4'"},
+      {{"--crop", "0,0,4,2147483648", "a.bmp"}, "not '0,0,4,2147483648'"},
+      {{"--crop", "0x,0,4,4", "a.bmp"}, "not '0x,0,4,4'"},
+      {{"--rotate", "45", "a.bmp"}, "--rotate takes 90, 180 or 270, not '45'"},
+      {{"--rotate", "-90", "a.bmp"}, "--rotate takes 90, 180 or 270, not '-90'"},
+      {{"--rotate", "0", "a.bmp"}, "--rotate takes 90, 180 or 270, not '0'"},
+      {{"--flip", "H", "a.bmp"}, "--flip takes h or v, not 'H'"},
+      {{"--flip", "hv", "a.bmp"}, "--flip takes h or v, not 'hv'"},
+      {{"--resize", "128", "a.bmp"},
+       "--resize takes WxH, a width and height from 1 (128x64), "
+       "not '128'"},
+      {{"--resize", "0x64", "a.bmp"}, "not '0x64'"},
+      {{"--resize", "128x", "a.bmp"}, "not '128x'"},
+      {{"--resize", "128X64", "a.bmp"}, "not '128X64'"},
+      {{"--resize", "128x64x2", "a.bmp"}, "not '128x64x2'"},
+      {{"--resize", "16385x16384", "a.bmp"},
+       "--resize 16385x16384 makes a picture of more than the 268435456 pixels a picture may have"},
+      {{"--resize", "16777217x1", "a.bmp"},
+       "--resize 16777217x1 is wider than the 16777216 pixels a resize can make"},
+      {{"--resize", "128x64", "--fit", "fill", "a.bmp"},
+       "--fit takes contain, cover or stretch, not 'fill'"},
+      {{"--fit", "cover", "a.bmp"}, "--fit says how --resize fits; give --resize WxH"},
   };
   for (const auto& [arguments, message] : cases) {
     SCOPED_TRACE(::testing::PrintToString(arguments));

@@ -41,9 +41,14 @@ TEST_F(OutputSize, EveryFormatWritesTheSizeItAnnouncesForEveryPixelEncoding) {
   for (const core::PixelFormat& pixels : core::kPixelFormats) {
     for (const core::ByteOrder order : {core::ByteOrder::Big, core::ByteOrder::Little}) {
       for (const cli::CStorage& storage : storages) {
-        const cli::OutputNotes notes{
-            "/p/\xE9t\xE9 */.bmp",          "p/\xE9t\xE9 */.bmp", "logo", {&pixels, order},
-            cli::Dithering::FloydSteinberg, core::Bgr24{1, 2, 3}, storage};
+        const cli::OutputNotes notes{"/p/\xE9t\xE9 */.bmp",
+                                     "p/\xE9t\xE9 */.bmp",
+                                     "logo",
+                                     {&pixels, order},
+                                     cli::Dithering::FloydSteinberg,
+                                     core::Bgr24{1, 2, 3},
+                                     "crop 1,2,3,4; rotate 90",
+                                     storage};
         for (const auto& [width, height] : {std::pair(1, 1), std::pair(3, 2), std::pair(17, 5)}) {
           const bmp::Image image = bmp::Decode(testing_support::Encode24BitBmp(
               testing_support::PatternPicture(width, height), testing_support::RowOrder::BottomUp));

@@ -87,18 +87,24 @@ TEST(MetafileReference, ShowsWhatRealWritersWroteAsLibreOfficeShowsIt) {
       {"inkscape-hatch.wmf", {hatched}},
       {"inkscape-hatch.emf", {hatched}},
       // Files of our own making (write_fixtures.py): text turned by every
-      // escapement under either direction of the y axis, old-style bitmaps,
-      // a drawing outside its frame (which LibreOffice leaves out and
-      // Inkscape shows) and text in symbol fonts.
+      // escapement under either direction of each axis (LibreOffice draws
+      // nothing of the WMF with both flipped), old-style bitmaps, a drawing
+      // outside its frame (which LibreOffice leaves out and Inkscape shows),
+      // text in symbol fonts, and large text that the face kerns.
       {"rotated-text-ydown.wmf", {}},
       {"rotated-text-ydown.emf", {}},
       {"rotated-text-yup.wmf", {}},
       {"rotated-text-yup.emf", {}},
+      {"rotated-text-xleft.wmf", {}},
+      {"rotated-text-xleft.emf", {}},
+      {"rotated-text-xleft-yup.wmf", {}, inkscape},
+      {"rotated-text-xleft-yup.emf", {}},
       {"bitmap16-blits.wmf", {oneBit}},
       {"outside-frame.wmf", {}, inkscape},
       {"outside-frame.emf", {}, inkscape},
       {"symbol-fonts.wmf", {wingdings}},
       {"symbol-fonts.emf", {wingdings}},
+      {"kerned-text.wmf", {}},
   };
   for (const Fixture& fixture : fixtures) {
     SCOPED_TRACE(fixture.file);

@@ -3,13 +3,17 @@
 // pixels are checked at spots well inside or well outside each shape.
 #include <gtest/gtest.h>
 
+#include <QFont>
+#include <QFontMetricsF>
 #include <QImage>
 #include <QPainter>
+#include <algorithm>
 #include <cstdint>
 #include <cstdio>
 #include <fstream>
 #include <functional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "metafile/metafile.h"
@@ -754,6 +758,76 @@ TEST(MetafileRender, PlaysOverThePaintersBackgroundAndKeepsThePictureForItsSizeA
 // A font widened a hundredfold, turned a little, in a picture whose box is
 // upside down and far taller than wide: its glyphs come out thousands of
 // pixels wide, which Qt must draw as outlines rather than glyph images.
+// The rows that a line drawn through "IIII" fills: nearly all of them dark
+// from the first stem to the last, which only a line across the gaps is.
+std::vector<int> LineRows(const QImage& image) {
+  int left = image.width();
+  int right = -1;
+  for (int y = 0; y < image.height(); ++y) {
+    for (int x = 0; x < image.width(); ++x) {
+      if (qGray(image.pixel(x, y)) < 128) {
+        left = std::min(left, x);
+        right = std::max(right, x);
+      }
+    }
+  }
+  std::vector<int> rows;
+  for (int y = 0; y < image.height() && left < right; ++y) {
+    int dark = 0;
+    for (int x = left; x <= right; ++x) dark += qGray(image.pixel(x, y)) < 128 ? 1 : 0;
+    if (dark >= (right - left + 1) * 9 / 10) rows.push_back(y);
+  }
+  return rows;
+}
+
+// Text too large for Qt to draw is drawn glyph by glyph; its underline and
+// strike-out still run whole across it, where and as thick as Qt draws them.
+TEST(MetafileRender, LargeTextIsUnderlinedAndStruckOutAsQtDrawsIt) {
+  constexpr std::uint16_t kCreateFontIndirect = 0x02FB;
+  constexpr std::int16_t kUnderline = 1 << 8;  // the byte after italic's
+  constexpr std::int16_t kStrikeOut = 1;
+  WmfBuilder b;
+  // 80 pixels high from (20, 20), hanging from its top, in the face that a
+  // font without a name gets.
+  b.Words(kCreateFontIndirect, {-40, 0, 0, 0, 400, kUnderline, kStrikeOut, 0, 0}).SelectObject(0);
+  b.SetBkMode(kTransparent).TextOut({10, 10}, "IIII");
+  const std::vector<int> shown = LineRows(Render(b));
+
+  QImage reference(kSide, kSide, QImage::Format_RGB32);
+  reference.fill(Qt::white);
+  {
+    QPainter painter(&reference);
+    QFont font("Liberation Sans");
+    font.setPixelSize(80);
+    font.setUnderline(true);
+    font.setStrikeOut(true);
+    painter.setFont(font);
+    painter.setPen(Qt::black);
+    painter.drawText(QPointF(20, 20 + QFontMetricsF(font).ascent()), "IIII");
+  }
+  const std::vector<int> expected = LineRows(reference);
+  ASSERT_FALSE(expected.empty());
+  // Two lines, each a run of rows; the shown ones may differ by a row at
+  // either edge where they are smoothed.
+  const auto lines = [](const std::vector<int>& rows) {
+    std::vector<std::pair<int, int>> runs;
+    for (const int y : rows) {
+      if (runs.empty() || y != runs.back().second + 1) runs.push_back({y, y});
+      runs.back().second = y;
+    }
+    return runs;
+  };
+  const auto shownLines = lines(shown);
+  const auto expectedLines = lines(expected);
+  ASSERT_EQ(shownLines.size(), 2u);
+  ASSERT_EQ(expectedLines.size(), 2u);
+  for (std::size_t i = 0; i < 2; ++i) {
+    SCOPED_TRACE(i == 0 ? "strike-out" : "underline");
+    EXPECT_NEAR(shownLines[i].first, expectedLines[i].first, 1);
+    EXPECT_NEAR(shownLines[i].second, expectedLines[i].second, 1);
+  }
+}
+
 TEST(MetafileRender, HugelyWidenedTextIsDrawn) {
   constexpr std::uint16_t kCreateFontIndirect = 0x02FB;
   constexpr std::int16_t kItalic = 1;

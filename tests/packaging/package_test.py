@@ -131,7 +131,7 @@ def check_package(deb, root, lintian_tmp, app_id, package, version):
         raise Failure(f"lintian found errors:\n{lintian.stdout}{lintian.stderr}")
 
     depends = run("dpkg-deb", "--field", deb, "Depends").stdout
-    for needed in ("libc6", "libstdc++6", "libqt6widgets6", "qt6-qpa-plugins"):
+    for needed in ("libc6", "libstdc++6", "libqt6widgets6", "qt6-qpa-plugins", "libstb0"):
         if needed not in depends:
             raise Failure(f"the package does not depend on {needed}: {depends}")
 

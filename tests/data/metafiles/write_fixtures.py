@@ -91,6 +91,11 @@ class Wmf:
     def ellipse(self, left, top, right, bottom):
         return self.add(0x0418, words(bottom, right, top, left))
 
+    def text_out(self, x, y, text):
+        string = text.encode("latin-1")
+        params = words(len(string)) + string + (b"\0" if len(string) % 2 else b"")
+        return self.add(0x0521, params + words(y, x))  # META_TEXTOUT: no advances
+
     def ext_text_out(self, x, y, text, dx):
         string = text.encode("latin-1")
         params = words(y, x, len(string), 0) + string + (b"\0" if len(string) % 2 else b"")
@@ -270,18 +275,29 @@ QUADRANT = {0: (144, 144, 221, 213), 900: (144, 67, 213, 144),
             1800: (67, 75, 144, 144), 2700: (75, 144, 144, 221)}
 
 
-def on_screen(escapement, y_up):
-    """The direction a string of `escapement` reads on screen: with the y axis
-    pointing up the angle turns the other way."""
-    return (3600 - escapement) % 3600 if y_up else escapement
+def on_screen(escapement, axes):
+    """The direction a string of `escapement` reads on screen: where the
+    mapping flips one axis the angle turns the other way; flipping both turns
+    it back."""
+    x_left, y_up = AXES[axes]
+    return (3600 - escapement) % 3600 if x_left != y_up else escapement
 
 
-def rotated_text_wmf(y_up):
-    wmf = Wmf()
-    if y_up:
-        wmf.set_window(0, SIDE, SIDE, -SIDE)
-    else:
-        wmf.set_window(0, 0, SIDE, SIDE)
+# The window of each rotated-text file, (left, top, width, height) in logical
+# units: the logical middle stays the picture's middle.
+def window(axes):
+    x_left, y_up = AXES[axes]
+    return (SIDE if x_left else 0, SIDE if y_up else 0, -SIDE if x_left else SIDE,
+            -SIDE if y_up else SIDE)
+
+
+# Whether the x axis points left and the y axis up, by the files' names.
+AXES = {"ydown": (False, False), "yup": (False, True), "xleft": (True, False),
+        "xleft-yup": (True, True)}
+
+
+def rotated_text_wmf(axes):
+    wmf = Wmf().set_window(*window(axes))
     wmf.set_bk_mode(TRANSPARENT).set_text_align(0)
     middle = SIDE // 2
     for escapement, colour in ESCAPEMENTS:
@@ -291,19 +307,15 @@ def rotated_text_wmf(y_up):
     return wmf.placeable(0, 0, SIDE, SIDE, 96)
 
 
-def rotated_text_emf(y_up):
-    emf = Emf().set_map_mode(MM_ANISOTROPIC)
-    if y_up:
-        emf.set_window(0, SIDE, SIDE, -SIDE)
-    else:
-        emf.set_window(0, 0, SIDE, SIDE)
+def rotated_text_emf(axes):
+    emf = Emf().set_map_mode(MM_ANISOTROPIC).set_window(*window(axes))
     emf.set_viewport(0, 0, SIDE, SIDE)
     emf.set_bk_mode(TRANSPARENT).set_text_align(0)
     middle = SIDE // 2
     for escapement, colour in ESCAPEMENTS:
         emf.create_font(1, -TEXT_HEIGHT, escapement, FONT).select(1)
         emf.set_text_color(colour)
-        emf.ext_text_out(middle, middle, TEXT, QUADRANT[on_screen(escapement, y_up)],
+        emf.ext_text_out(middle, middle, TEXT, QUADRANT[on_screen(escapement, axes)],
                          TEXT_ADVANCES)
         emf.select(0x8000000D).delete(1)  # back to the system font first
     return emf.bytes((0, 0, SIDE - 1, SIDE - 1), (0, 0, hundredths(SIDE), hundredths(SIDE)))
@@ -399,6 +411,19 @@ def outside_frame_wmf():
     return wmf.placeable(0, 0, SIDE, 48, 96)
 
 
+# Large text without advances of its own, in pairs that the face kerns:
+# left-aligned, and centred on the middle of the picture.
+KERNED = "AVAVA To Ty"
+
+
+def kerned_text_wmf():
+    wmf = Wmf().set_window(0, 0, 400, 160).set_bk_mode(TRANSPARENT).set_text_color(BLACK)
+    wmf.create_font(0, -60, 0, FONT, 400).select(0)
+    wmf.set_text_align(0).text_out(10, 10, KERNED)
+    wmf.set_text_align(6).text_out(200, 85, KERNED)  # TA_CENTER
+    return wmf.placeable(0, 0, 400, 160, 96)
+
+
 # Symbol fonts: Greek from Symbol, a telephone, a smiling face and a candle
 # (which has no Unicode equivalent) from Wingdings, and a dot accent over an
 # x from MT Extra. Eight-bit codes in the WMF; in the EMF the same codes as
@@ -434,15 +459,14 @@ def symbol_fonts_emf():
 
 
 FIXTURES = {
-    "rotated-text-ydown.wmf": lambda: rotated_text_wmf(False),
-    "rotated-text-yup.wmf": lambda: rotated_text_wmf(True),
-    "rotated-text-ydown.emf": lambda: rotated_text_emf(False),
-    "rotated-text-yup.emf": lambda: rotated_text_emf(True),
+    **{"rotated-text-%s.wmf" % axes: lambda axes=axes: rotated_text_wmf(axes) for axes in AXES},
+    **{"rotated-text-%s.emf" % axes: lambda axes=axes: rotated_text_emf(axes) for axes in AXES},
     "bitmap16-blits.wmf": bitmap16_wmf,
     "outside-frame.emf": outside_frame_emf,
     "outside-frame.wmf": outside_frame_wmf,
     "symbol-fonts.wmf": symbol_fonts_wmf,
     "symbol-fonts.emf": symbol_fonts_emf,
+    "kerned-text.wmf": kerned_text_wmf,
 }
 
 
