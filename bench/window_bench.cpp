@@ -149,7 +149,8 @@ BENCHMARK(BM_Bmp2hexToFile)
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // The screen the window fits as laid out, as in the widget tests.
+  qputenv("QT_QPA_PLATFORM", BMPCONV_OFFSCREEN_PLATFORM);
   vcl::TApplication application(argc, argv);
   application.Initialize();
   benchmark::Initialize(&argc, argv);

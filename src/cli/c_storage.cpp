@@ -27,17 +27,33 @@ std::string CIncludes(const CStorage& storage) {
   return storage.progmem ? "#include <avr/pgmspace.h>\n" : "";
 }
 
-std::string CStorageNote(const CStorage& storage, std::string_view symbol,
+namespace {
+
+// "a", "a and b": every name as `form` gives it.
+std::string Joined(std::span<const std::string> names,
+                   std::string (*form)(const std::string& name)) {
+  std::string text;
+  for (const std::string& name : names) text += (text.empty() ? "" : " and ") + form(name);
+  return text;
+}
+
+}  // namespace
+
+std::string CStorageNote(const CStorage& storage, std::span<const std::string> arrays,
                          std::string_view implementationMacro) {
-  const std::string name(symbol);
+  const std::string names = Joined(arrays, [](const std::string& name) { return name; });
   std::string text =
       storage.isStatic
-          ? "/* Static: every file that includes this one holds a copy of " + name + ". */\n"
+          ? "/* Static: every file that includes this one holds a copy of " + names + ". */\n"
           : "/* Include this file from any number of files; in exactly one, #define " +
-                std::string(implementationMacro) + " before the #include: that one holds " + name +
+                std::string(implementationMacro) + " before the #include: that one holds " + names +
                 ". */\n";
   if (storage.progmem) {
-    text += "/* In program memory: read its bytes with pgm_read_byte(&" + name + "[i]). */\n";
+    text +=
+        std::string("/* In program memory: read ") + (arrays.size() == 1 ? "its" : "their") +
+        " bytes with " +
+        Joined(arrays, [](const std::string& name) { return "pgm_read_byte(&" + name + "[i])"; }) +
+        ". */\n";
   }
   return text;
 }

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <span>
 #include <string>
 #include <string_view>
 
@@ -31,8 +32,8 @@ std::string CAttributes(const CStorage& storage);
 std::string CIncludes(const CStorage& storage);
 
 // The comment lines (each "/* ... */\n") that tell a user how to reach the
-// array `symbol`, whose definition `implementationMacro` selects.
-std::string CStorageNote(const CStorage& storage, std::string_view symbol,
+// arrays named `arrays`, whose definitions `implementationMacro` selects.
+std::string CStorageNote(const CStorage& storage, std::span<const std::string> arrays,
                          std::string_view implementationMacro);
 
 }  // namespace cli

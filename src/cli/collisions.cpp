@@ -4,6 +4,8 @@
 
 #include <map>
 #include <optional>
+#include <string_view>
+#include <utility>
 
 #include "files/file_key.h"
 
@@ -12,9 +14,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// One file a conversion writes: its name as given ("standard output" for
-// standard output) and the file it is.
+// One file a conversion writes: what it holds, its name as given ("standard
+// output" for standard output) and the file it is.
 struct Written {
+  std::string_view what;
   std::string name;
   std::optional<files::FileKey> key;
 };
@@ -22,12 +25,15 @@ struct Written {
 std::vector<Written> FilesOf(const Conversion& conversion) {
   std::vector<Written> written;
   if (conversion.destination.empty()) {
-    written.push_back({"standard output", files::KeyOfDescriptor(STDOUT_FILENO)});
+    written.push_back({"output", "standard output", files::KeyOfDescriptor(STDOUT_FILENO)});
   } else {
-    written.push_back({conversion.destination.string(), files::KeyOf(conversion.destination)});
+    written.push_back(
+        {"output", conversion.destination.string(), files::KeyOf(conversion.destination)});
   }
-  if (!conversion.preview.empty()) {
-    written.push_back({conversion.preview.string(), files::KeyOf(conversion.preview)});
+  const std::pair<std::string_view, const fs::path*> others[] = {{"preview", &conversion.preview},
+                                                                 {"palette", &conversion.palette}};
+  for (const auto& [what, path] : others) {
+    if (!path->empty()) written.push_back({what, path->string(), files::KeyOf(*path)});
   }
   return written;
 }
@@ -38,16 +44,20 @@ std::string Refusal(const Conversion& conversion, const InputFiles& inputs,
                     std::map<files::FileKey, std::string>& writtenFrom) {
   const std::string input = conversion.input.string();
   const std::vector<Written> written = FilesOf(conversion);
-  for (const fs::path& file : {conversion.destination, conversion.preview}) {
+  for (const fs::path& file : {conversion.destination, conversion.preview, conversion.palette}) {
     if (file.empty()) continue;
     if (const auto overwritten = inputs.Find(file)) {
       return "the output " + file.string() + " is the input " + *overwritten +
              "; it is left as it is";
     }
   }
-  if (written.size() == 2 && written[0].key && written[0].key == written[1].key) {
-    return "its preview " + written[1].name + " and its output " + written[0].name +
-           " are one file";
+  for (std::size_t later = 1; later < written.size(); ++later) {
+    for (std::size_t first = 0; first < later; ++first) {
+      if (written[first].key && written[first].key == written[later].key) {
+        return "its " + std::string(written[later].what) + " " + written[later].name + " and its " +
+               std::string(written[first].what) + " " + written[first].name + " are one file";
+      }
+    }
   }
   for (const Written& file : written) {
     if (!file.key) continue;

@@ -4,9 +4,11 @@
 #include <system_error>
 
 #include "bmp/bmp_decoder.h"
+#include "cli/c_palette.h"
 #include "cli/c_symbol.h"
 #include "cli/edited_picture.h"
 #include "cli/formats.h"
+#include "cli/indexed_picture.h"
 #include "cli/output.h"
 #include "cli/picture_reader.h"
 #include "cli/preview_png.h"
@@ -33,10 +35,10 @@ fs::path WithExtension(fs::path path, std::string_view extension) { return path 
 }  // namespace
 
 Recipe RecipeOf(const Options& options) {
-  return {options.pixels,
+  return {{options.pixels, options.dither, options.background, options.layout, options.threshold,
+           options.invert},
           options.format,
-          options.dither ? Dithering::FloydSteinberg : Dithering::Off,
-          options.background,
+          options.paletteEncoding,
           options.edits,
           options.cStorage,
           options.verbosity != Verbosity::Quiet && !options.background &&
@@ -54,7 +56,8 @@ std::vector<Conversion> PlanConversions(const Options& options) {
                           options.symbol.value_or(standardInput ? std::string(kStandardInputSymbol)
                                                                 : CSymbolFromStem(stem.string())),
                           {},
-                          {}};
+                          {},
+                          options.paletteFile.value_or("")};
     if (options.outputDir) {
       const fs::path base = fs::path(*options.outputDir) / stem;
       conversion.destination = WithExtension(base, options.format->extension);
@@ -78,15 +81,17 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // checked, before any output is opened, so a bad picture never touches an
   // earlier output. A file that changes while its rows are read fails the
   // conversion before Commit, which leaves a replaced file as it was.
-  const bool keepsAlpha = recipe.background || recipe.noteTransparency ||
-                          core::BitsOf(*recipe.pixels.format, core::Channel::Alpha) > 0;
+  const Packing& packing = recipe.packing;
+  const core::PixelFormat& format = *packing.encoding.format;
+  const bool keepsAlpha = packing.background || recipe.noteTransparency ||
+                          core::BitsOf(format, core::Channel::Alpha) > 0;
   const std::string input = conversion.input.string();
   const bmp::Alpha alpha = keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop;
   // Edits need the picture whole; without them its rows stream through.
   bmp::PictureRows picture =
       recipe.edits.Any()
           ? bmp::PictureRows(EditedPicture(ReadPicture(input, alpha), recipe.edits,
-                                           recipe.background.value_or(core::Bgr24{})))
+                                           packing.background.value_or(core::Bgr24{})))
           : ReadPicture(input, alpha);
   PictureSize size{picture.Width(), picture.Height()};
   if (size.width <= 0 || size.height <= 0) {
@@ -98,37 +103,53 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
       throw std::runtime_error("the picture is empty (0 x 0): there is nothing to preview");
     }
   }
+  // An indexed format's palette goes before its first row, so the picture is
+  // read whole first.
+  std::optional<IndexedPicture> indexed;
+  if (core::IsIndexed(format)) {
+    indexed = IndexPicture(picture, format.bitsPerPixel,
+                           picture.HasAlpha() ? packing.background : std::nullopt);
+  }
 
-  const OutputNotes notes{conversion.headerName,
-                          conversion.givenName,
-                          conversion.symbol,
-                          recipe.pixels,
-                          recipe.dithering,
-                          picture.HasAlpha() ? recipe.background : std::nullopt,
-                          edit::Describe(recipe.edits),
-                          recipe.cStorage};
-  const core::PackedShape shape = core::PackedShape::Of(recipe.pixels, size.width, size.height);
+  const OutputNotes notes{
+      conversion.headerName,  conversion.givenName,
+      conversion.symbol,      packing.encoding,
+      packing.dithering,      picture.HasAlpha() ? packing.background : std::nullopt,
+      packing.layout,         indexed ? indexed->palette : std::vector<core::Bgr24>{},
+      recipe.paletteEncoding, packing.threshold,
+      packing.invert,         edit::Describe(recipe.edits),
+      recipe.cStorage};
+  const core::PackedShape shape =
+      core::PackedShape::Of(packing.encoding, size.width, size.height, packing.layout);
   Output output(conversion.destination, recipe.format->size(notes, shape));
   std::optional<Output> previewFile;
   // A PNG's size is known only once it is compressed.
   if (!conversion.preview.empty()) previewFile.emplace(conversion.preview, std::nullopt);
+  std::optional<Output> paletteFile;
+  const std::string paletteBytes = PaletteBytes(notes.palette, recipe.paletteEncoding);
+  if (!conversion.palette.empty()) paletteFile.emplace(conversion.palette, paletteBytes.size());
   // A file rewritten in place is cut when its first bytes are written, and
   // cannot be given back after that; so the picture is read whole first,
   // where a read that fails (a file cut short meanwhile) leaves it untouched.
-  if (output.RewritesInPlace() || (previewFile && previewFile->RewritesInPlace())) {
+  // (An indexed picture has been read whole already.)
+  if (!indexed && (output.RewritesInPlace() || (previewFile && previewFile->RewritesInPlace()) ||
+                   (paletteFile && paletteFile->RewritesInPlace()))) {
     picture.ReadWhole();
   }
-  PackedRows rows(picture, recipe.pixels, recipe.dithering, recipe.background);
+  PackedRows rows(picture, packing, indexed ? &*indexed : nullptr);
   std::optional<PreviewPng> preview;
   if (previewFile) {
-    preview.emplace(*previewFile, size.width, size.height, recipe.pixels);
+    preview.emplace(*previewFile, size.width, size.height, packing.encoding,
+                    ShownPalette(notes.palette, recipe.paletteEncoding));
     rows.Watch([&preview](const std::uint8_t* row) { preview->Row(row); });
   }
   recipe.format->write(rows, notes, output);
   if (preview) preview->Finish();
+  if (paletteFile) paletteFile->Write(paletteBytes);
   output.Commit();
   if (previewFile) previewFile->Commit();
-  size.droppedTransparency = rows.DroppedTransparency();
+  if (paletteFile) paletteFile->Commit();
+  size.droppedTransparency = indexed ? indexed->droppedTransparency : rows.DroppedTransparency();
   return size;
 }
 

@@ -23,18 +23,18 @@ struct Conversion {
   std::string symbol;     // the C array's name
   std::filesystem::path destination;
   std::filesystem::path preview;
+  std::filesystem::path palette;  // an indexed format's palette entries, or none
 };
 
 // How every picture of a run is converted; made from the options by
 // RecipeOf.
 struct Recipe {
-  core::PixelEncoding pixels;
+  Packing packing;
   const OutputFormat* format = nullptr;
-  Dithering dithering = Dithering::Off;
-  std::optional<core::Bgr24> background;  // what transparency is laid over; none drops it
-  edit::Edits edits;                      // made before packing
-  CStorage cStorage;                      // where the C array goes
-  bool noteTransparency = false;          // find out whether transparency was dropped
+  core::PixelEncoding paletteEncoding;  // of an indexed format's palette entries
+  edit::Edits edits;                    // made before packing
+  CStorage cStorage;                    // where the C arrays go
+  bool noteTransparency = false;        // find out whether transparency was dropped
 };
 
 Recipe RecipeOf(const Options& options);

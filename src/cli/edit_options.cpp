@@ -35,18 +35,6 @@ std::optional<std::int32_t> Number(std::string_view digits, std::int32_t least) 
   return number;
 }
 
-template <class Table>
-auto Named(const Table& table, const std::string& value, std::string_view option) {
-  const auto found = std::ranges::find_if(
-      table, [&value](const auto& row) { return std::string_view(value) == row.name; });
-  if (found == table.end()) {
-    throw UsageError(std::string(option) + " takes " +
-                     Choices(table, [](const auto& row) { return std::string(row.name); }) +
-                     ", not '" + value + "'");
-  }
-  return *found;
-}
-
 }  // namespace
 
 edit::CropBox ParseCrop(const std::string& value) {
@@ -65,12 +53,16 @@ edit::CropBox ParseCrop(const std::string& value) {
 }
 
 edit::Rotation ParseRotation(const std::string& value) {
-  return Named(edit::kRotations, value, "--rotate").rotation;
+  return NamedRow<NameCase::Exact>(edit::kRotations, value, "--rotate").rotation;
 }
 
-edit::Flip ParseFlip(const std::string& value) { return Named(edit::kFlips, value, "--flip").flip; }
+edit::Flip ParseFlip(const std::string& value) {
+  return NamedRow<NameCase::Exact>(edit::kFlips, value, "--flip").flip;
+}
 
-edit::Fit ParseFit(const std::string& value) { return Named(edit::kFits, value, "--fit").fit; }
+edit::Fit ParseFit(const std::string& value) {
+  return NamedRow<NameCase::Exact>(edit::kFits, value, "--fit").fit;
+}
 
 edit::ResizeTo ParseResize(const std::string& value, std::uint64_t maxPixels) {
   const std::vector<std::string_view> parts = Split(value, 'x');

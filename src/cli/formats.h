@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "cli/c_storage.h"
 #include "cli/output.h"
@@ -21,8 +22,14 @@ struct OutputNotes {
   core::PixelEncoding pixels;
   Dithering dithering = Dithering::Off;
   std::optional<core::Bgr24> background;  // what transparency was laid over, if anything was
-  std::string edits;                      // the edits made before packing, as edit::Describe says
-  CStorage storage;                       // where the C array goes
+  core::RowLayout layout{};
+  // An indexed format's palette, and how its entries are stored.
+  std::vector<core::Bgr24> palette{};
+  core::PixelEncoding paletteEncoding{};
+  std::uint8_t threshold = kDefaultThreshold;  // of mono packed plainly
+  bool invert = false;                         // grey below a byte stored the other way round
+  std::string edits;  // the edits made before packing, as edit::Describe says
+  CStorage storage;   // where the C arrays go
 };
 
 // The writers of the output formats, and the number of bytes each writes for
@@ -37,12 +44,24 @@ std::uint64_t ListingSize(const OutputNotes& notes, const core::PackedShape& sha
 // A C/C++ source: a comment naming the picture and how its pixels are
 // stored and reached, an include guard, #include <stdint.h>, SYMBOL_WIDTH,
 // SYMBOL_HEIGHT and SYMBOL_BYTES_PER_ROW, and const uint8_t symbol[] with one
-// row of "0xNN, " cells a line; LF line ends. Unless it is static, the array
-// is declared extern and defined only where SYMBOL_IMPLEMENTATION is
-// defined, so that any number of units can include the source. The picture
-// must not be empty.
+// row of "0xNN, " cells a line; LF line ends. An indexed format adds
+// SYMBOL_PALETTE_COLOURS and const uint8_t symbol_palette[], stored as the
+// pixels are. Unless they are static, the arrays are declared extern and
+// defined only where SYMBOL_IMPLEMENTATION is defined, so that any number of
+// units can include the source. The picture must not be empty.
 void WriteCSource(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t CSourceSize(const OutputNotes& notes, const core::PackedShape& shape);
+
+// An X bitmap: SYMBOL_width, SYMBOL_height and static unsigned char
+// SYMBOL_bits[] with one row of "0xNN, " cells a line (1-bit rows, least
+// significant bit first, 1 black). The picture must not be empty.
+void WriteXbm(PackedRows& rows, const OutputNotes& notes, Output& output);
+std::uint64_t XbmSize(const OutputNotes& notes, const core::PackedShape& shape);
+
+// A binary PBM: "P4\nW H\n" and the 1-bit rows, most significant bit first,
+// 1 black. The picture must not be empty.
+void WritePbm(PackedRows& rows, const OutputNotes& notes, Output& output);
+std::uint64_t PbmSize(const OutputNotes& notes, const core::PackedShape& shape);
 
 // The packed bytes alone, top row first.
 void WriteRaw(PackedRows& rows, const OutputNotes& notes, Output& output);

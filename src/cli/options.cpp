@@ -13,6 +13,7 @@
 #include "cli/edit_options.h"
 #include "cli/nearest_name.h"
 #include "cli/picture_reader.h"
+#include "cli/presets.h"
 #include "core/ascii.h"
 #include "core/bgr_layout.h"
 
@@ -23,13 +24,21 @@ struct ParseState {
   Options options;
   std::optional<core::ByteOrder> byteOrder;  // --byte-order
   bool layoutFixesOrder = false;             // the layout's name ends in le or be
+  bool layoutGiven = false;                  // --layout
   bool formatGiven = false;                  // -f, which the output's extension does not override
-  std::optional<edit::Fit> fit;              // --fit
+  const Preset* preset = nullptr;            // --preset
+  std::optional<core::BitOrder> bitOrder;    // --bit-order
+  std::optional<core::Scan> scan;            // --scan
+  bool rowAlignGiven = false;
+  bool thresholdGiven = false;
+  bool paletteFormatGiven = false;
+  std::optional<edit::Fit> fit;  // --fit
 };
 
 namespace {
 
 constexpr unsigned kMaxJobs = 256;
+constexpr unsigned kMaxRowAlign = 4096;
 
 // "233, 323 or 332": the layouts as people name them.
 std::string LayoutChoices() {
@@ -54,21 +63,59 @@ void ApplyLayout(ParseState& state, const std::string* value) {
   }
   state.options.pixels = named->encoding;
   state.layoutFixesOrder = named->explicitOrder;
+  state.layoutGiven = true;
+}
+
+// `text` as a whole number from `low` to `high`, or none when it is anything
+// else.
+std::optional<unsigned> WholeNumber(const std::string& text, unsigned low, unsigned high) {
+  unsigned number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number < low || number > high) {
+    return std::nullopt;
+  }
+  return number;
+}
+
+// A whole number from `low` to `high` for `option`.
+unsigned Number(const std::string& value, unsigned low, unsigned high, std::string_view option) {
+  const std::optional<unsigned> number = WholeNumber(value, low, high);
+  if (!number) {
+    throw UsageError("--" + std::string(option) + " takes a whole number from " +
+                     std::to_string(low) + " to " + std::to_string(high) + ", not '" + value + "'");
+  }
+  return *number;
 }
 
 void ApplyByteOrder(ParseState& state, const std::string* value) {
-  const auto order =
-      std::ranges::find_if(core::kByteOrders, [value](const core::ByteOrderName& name) {
-        return core::EqualsIgnoringCase(*value, name.name);
-      });
-  if (order == core::kByteOrders.end()) {
+  state.byteOrder = NamedRow(core::kByteOrders, *value, "--byte-order").order;
+}
+
+// The ways of dithering by the names --dither takes.
+struct DitheringName {
+  Dithering dithering;
+  std::string_view name;
+};
+constexpr DitheringName kDitherings[] = {{Dithering::FloydSteinberg, "floyd-steinberg"},
+                                         {Dithering::Atkinson, "atkinson"},
+                                         {Dithering::Ordered, "ordered"}};
+
+void ApplyDither(ParseState& state, const std::string* value) {
+  state.options.dither = value == nullptr ? Dithering::FloydSteinberg
+                                          : NamedRow(kDitherings, *value, "--dither").dithering;
+}
+
+void ApplyPaletteFormat(ParseState& state, const std::string* value) {
+  const std::optional<core::NamedEncoding> named = core::FindPixelEncoding(*value);
+  if (!named || core::IsIndexed(*named->encoding.format) ||
+      core::IsBelowAByte(*named->encoding.format)) {
     throw UsageError(
-        "--byte-order takes " +
-        Choices(core::kByteOrders,
-                [](const core::ByteOrderName& name) { return std::string(name.name); }) +
-        ", not '" + *value + "'");
+        "--palette-format takes a pixel format of a byte or more without an index "
+        "(rgb565, rgb888, argb8888le...), not '" +
+        *value + "'");
   }
-  state.byteOrder = order->order;
+  state.options.paletteEncoding = named->encoding;
+  state.paletteFormatGiven = true;
 }
 
 void ApplyFormat(ParseState& state, const std::string* value) {
@@ -82,20 +129,8 @@ void ApplyFormat(ParseState& state, const std::string* value) {
   }
 }
 
-// `text` as a whole number from 1 to `most`, or 0 when it is anything else.
-unsigned Count(const std::string& text, unsigned most) {
-  unsigned count = 0;
-  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), count);
-  return error == std::errc() && end == text.data() + text.size() && count <= most ? count : 0;
-}
-
 void ApplyJobs(ParseState& state, const std::string* value) {
-  const unsigned jobs = Count(*value, kMaxJobs);
-  if (jobs == 0) {
-    throw UsageError("--jobs takes a whole number from 1 to " + std::to_string(kMaxJobs) +
-                     ", not '" + *value + "'");
-  }
-  state.options.jobs = jobs;
+  state.options.jobs = Number(*value, 1, kMaxJobs, "jobs");
 }
 
 void ApplyBackground(ParseState& state, const std::string* value) {
@@ -126,7 +161,7 @@ void ApplySection(ParseState& state, const std::string* value) {
 }
 
 void ApplyAlign(ParseState& state, const std::string* value) {
-  const unsigned align = Count(*value, kMaxCAlign);
+  const unsigned align = WholeNumber(*value, 1, kMaxCAlign).value_or(0);
   if (align == 0 || (align & (align - 1)) != 0) {
     throw UsageError("--align takes a power of two from 1 to " + std::to_string(kMaxCAlign) +
                      ", not '" + *value + "'");
@@ -145,14 +180,16 @@ constexpr OptionSpec kOptions[] = {
     {"format", 'f', Takes::Value, "F", OptionGroup::Output,
      "the output format, listed below; without -f, the\n"
      "extension of -o FILE picks it:\n"
-     "{picked}; any other, the default",
+     "{picked};\n"
+     "any other, the default",
      [](ParseState& state, const std::string* value) { ApplyFormat(state, value); }},
     {"output", 'o', Takes::Value, "FILE", OptionGroup::Output,
      "write to FILE (standard output if - or none)",
      [](ParseState& state, const std::string* value) { state.options.output = *value; }},
     {"output-dir", 'd', Takes::Value, "DIR", OptionGroup::Output,
      "write each INPUT to DIR/<name without extension> with\n"
-     "{extensions}; DIR is created when missing",
+     "{extensions};\n"
+     "DIR is created when missing",
      [](ParseState& state, const std::string* value) { state.options.outputDir = *value; }},
     {"name", '\0', Takes::Value, "TEXT", OptionGroup::Output,
      "name the picture TEXT in the listing's header (instead\n"
@@ -223,10 +260,55 @@ constexpr OptionSpec kOptions[] = {
      "big (the default) or little: the bytes of a pixel\n"
      "wider than a byte most or least significant first",
      ApplyByteOrder},
-    {"dither", '\0', Takes::Nothing, "", OptionGroup::Pixels,
-     "spread each pixel's rounding error to its neighbours\n"
-     "(Floyd-Steinberg), so smooth shades do not band",
-     [](ParseState& state, const std::string*) { state.options.dither = true; }},
+    {"dither", '\0', Takes::OptionalValue, "WAY", OptionGroup::Pixels,
+     "spread each pixel's rounding error so smooth shades do\n"
+     "not band: floyd-steinberg (without WAY), atkinson, or\n"
+     "ordered (Bayer 4 x 4)",
+     ApplyDither},
+    {"threshold", '\0', Takes::Value, "N", OptionGroup::Pixels,
+     "mono: a pixel is 1 (light) where its luma is at least\n"
+     "N, 0 to 255 (default 128)",
+     [](ParseState& state, const std::string* value) {
+       state.options.threshold = static_cast<std::uint8_t>(Number(*value, 0, 255, "threshold"));
+       state.thresholdGiven = true;
+     }},
+    {"invert", '\0', Takes::Nothing, "", OptionGroup::Pixels,
+     "mono, gray2, gray4: store every value the other way\n"
+     "round (1 dark), for panels that light a 0",
+     [](ParseState& state, const std::string*) { state.options.invert = true; }},
+    {"bit-order", '\0', Takes::Value, "B", OptionGroup::Pixels,
+     "msb (the default) or lsb: pixels below a byte with the\n"
+     "leftmost in the most or least significant bits",
+     [](ParseState& state, const std::string* value) {
+       state.bitOrder = NamedRow(core::kBitOrders, *value, "--bit-order").order;
+     }},
+    {"scan", '\0', Takes::Value, "S", OptionGroup::Pixels,
+     "rows (the default) or pages: 1-bit pixels in pages of 8\n"
+     "rows, each byte a column with the top row in bit 0",
+     [](ParseState& state, const std::string* value) {
+       state.scan = NamedRow(core::kScans, *value, "--scan").scan;
+     }},
+    {"row-align", '\0', Takes::Value, "N", OptionGroup::Pixels,
+     "pad every row (or page) with 0 bytes to a multiple of N\n"
+     "bytes, 1 to 4096 (default 1)",
+     [](ParseState& state, const std::string* value) {
+       state.options.layout.rowAlign = Number(*value, 1, kMaxRowAlign, "row-align");
+       state.rowAlignGiven = true;
+     }},
+    {"preset", '\0', Takes::Value, "P", OptionGroup::Pixels,
+     "the options that suit what reads the bytes, listed\n"
+     "below; options given beside it win",
+     [](ParseState& state, const std::string* value) {
+       state.preset = &NamedRow(kPresets, *value, "--preset");
+     }},
+    {"palette-format", '\0', Takes::Value, "L", OptionGroup::Pixels,
+     "how an indexed format's palette entries are stored, a\n"
+     "pixel format of a byte or more (default rgb565)",
+     ApplyPaletteFormat},
+    {"palette", '\0', Takes::Value, "FILE", OptionGroup::Pixels,
+     "also write an indexed format's palette entries to FILE\n"
+     "(raw bytes, as --palette-format stores them)",
+     [](ParseState& state, const std::string* value) { state.options.paletteFile = *value; }},
     {"background", '\0', Takes::Value, "RRGGBB", OptionGroup::Pixels,
      "lay pixels that are partly or wholly transparent over\n"
      "this colour (and pad --fit contain with it); without\n"
@@ -363,6 +445,77 @@ void CheckTerminal(const Options& options, const StandardStreams& streams) {
   }
 }
 
+// The pixel format and row layout that a preset, the output format and the
+// options given say, the options first; and whether the options suit it.
+void SettlePixels(ParseState& state) {
+  Options& options = state.options;
+  const Preset* preset = state.preset;
+  const OutputFormat& output = *options.format;
+  if (!state.layoutGiven && preset != nullptr) options.pixels = core::EncodingOf(*preset->format);
+  core::BitOrder bitOrder = preset != nullptr ? preset->bitOrder : core::BitOrder::MsbFirst;
+  core::Scan scan = preset != nullptr ? preset->scan : core::Scan::Rows;
+  if (output.blackBits) {
+    const std::string format = "--format " + std::string(output.name);
+    const std::string writes = (state.formatGiven ? format
+                                                  : "-o FILE" + std::string(output.extension) +
+                                                        " picks " + format + ", which") +
+                               " writes ";
+    if (!state.layoutGiven) options.pixels = core::EncodingOf(core::FormatNamed("mono"));
+    if (options.pixels.format != &core::FormatNamed("mono")) {
+      throw UsageError(writes + "mono pixels, not " + core::EncodingName(options.pixels));
+    }
+    if (state.bitOrder && *state.bitOrder != *output.blackBits) {
+      throw UsageError(writes + "rows " + std::string(core::NameOf(*output.blackBits).description) +
+                       "; leave out --bit-order");
+    }
+    if (state.scan == core::Scan::Pages || state.rowAlignGiven) {
+      throw UsageError(writes + "plain rows: leave out --scan and --row-align");
+    }
+    bitOrder = *output.blackBits;
+    scan = core::Scan::Rows;
+    // The file's 1 is black, the 0 of mono.
+    options.invert = !options.invert;
+  }
+  const core::PixelFormat& format = *options.pixels.format;
+  options.layout.bitOrder = state.bitOrder.value_or(bitOrder);
+  options.layout.scan = state.scan.value_or(scan);
+  const bool grey = core::IsBelowAByte(format) && !core::IsIndexed(format);
+  if (state.bitOrder && !core::IsBelowAByte(format)) {
+    throw UsageError(
+        "--bit-order is for pixels below a byte (mono, gray2, gray4, i1, i2, i4), not " +
+        core::EncodingName(options.pixels));
+  }
+  if (options.layout.scan == core::Scan::Pages && format.bitsPerPixel != 1) {
+    throw UsageError("--scan pages takes 1-bit pixels (mono or i1), not " +
+                     core::EncodingName(options.pixels));
+  }
+  if (state.thresholdGiven && &format != &core::FormatNamed("mono")) {
+    throw UsageError("--threshold is for mono, not " + core::EncodingName(options.pixels));
+  }
+  if (state.thresholdGiven && options.dither != Dithering::Off) {
+    throw UsageError(
+        "--threshold and --dither cannot be used together: dithering sets each "
+        "pixel by the error it carries");
+  }
+  if (options.invert && !output.blackBits && !grey) {
+    throw UsageError("--invert is for mono, gray2 and gray4, not " +
+                     core::EncodingName(options.pixels));
+  }
+  if (core::IsIndexed(format) && options.dither != Dithering::Off) {
+    throw UsageError(
+        "--dither is not for indexed formats: their palette keeps or cuts the "
+        "picture's colours");
+  }
+  if (!core::IsIndexed(format) && (options.paletteFile || state.paletteFormatGiven)) {
+    throw UsageError(std::string(options.paletteFile ? "--palette" : "--palette-format") +
+                     " is for indexed formats (i1, i2, i4, i8), not " +
+                     core::EncodingName(options.pixels));
+  }
+  if (options.paletteFile && options.inputs.size() > 1) {
+    throw UsageError("--palette can only be given for a single input");
+  }
+}
+
 void SettleFit(ParseState& state) {
   if (!state.fit) return;
   if (!state.options.edits.resize)
@@ -409,9 +562,11 @@ void CheckCombination(const Options& options) {
                                                           {storage.progmem, "--progmem"},
                                                           {!storage.section.empty(), "--section"},
                                                           {storage.align != 0, "--align"}};
+  const std::string placedFormat(
+      std::ranges::find_if(kOutputFormats, &OutputFormat::placesArray)->name);
   for (const auto& [given, name] : placements) {
-    if (given && !options.format->namesArray) {
-      throw UsageError(std::string(name) + " places the array of --format " + arrayFormat);
+    if (given && !options.format->placesArray) {
+      throw UsageError(std::string(name) + " places the array of --format " + placedFormat);
     }
   }
   if (storage.progmem && !storage.section.empty()) {
@@ -427,6 +582,9 @@ void CheckCombination(const Options& options) {
     throw UsageError(
         "--preview without a file needs --output FILE or --output-dir DIR; "
         "or give --preview=FILE");
+  }
+  if (options.paletteFile && (options.paletteFile->empty() || *options.paletteFile == "-")) {
+    throw UsageError("--palette needs the name of a file to write the palette to");
   }
   if (options.previewFile && (options.previewFile->empty() || *options.previewFile == "-")) {
     throw UsageError("--preview needs the name of a file to write the PNG to");
@@ -523,6 +681,14 @@ std::string OutputFormatsHelp() {
   return text;
 }
 
+std::string PresetsHelp() {
+  std::string text;
+  for (const Preset& preset : kPresets) {
+    text += Described("  " + std::string(preset.name), preset.readBy, 16, 0);
+  }
+  return text;
+}
+
 std::string PixelFormatsHelp() {
   std::string text;
   for (const core::PixelFormat& format : core::kPixelFormats) {
@@ -576,8 +742,10 @@ Options ParseOptions(const std::vector<std::string>& arguments, const StandardSt
   }
   state.options.inputs.assign(argv.begin() + optind, argv.begin() + argc);
   SettleByteOrder(state);
-  SettleFit(state);
+  // The format that the output's extension picks decides the pixels of some.
   SettleStreamsAndFormat(state, streams);
+  SettlePixels(state);
+  SettleFit(state);
   CheckCombination(state.options);
   CheckTerminal(state.options, streams);
   return state.options;
@@ -589,7 +757,8 @@ std::string HelpText() {
 
 Turns pictures (BMP, PNG or JPEG, told apart by their content) into the bytes
 a small display takes: every pixel packed into a pixel format that keeps the
-top bits of each channel, written as a listing, a C source or raw bytes.
+top bits of each channel, written as a listing, a C source, raw bytes, an XBM
+or a PBM.
 INPUT - is standard input, read also when no INPUT is given and it is not a
 terminal; a pipe is read to its end.
 
@@ -611,13 +780,20 @@ Batches:
 Output formats (-f):
 )" + OutputFormatsHelp() +
          R"(
+Presets (--preset), named for what reads the bytes:
+)" + PresetsHelp() +
+         R"(
 Pixel formats (-l), each bit of a pixel's bytes, most significant first
-(R red, G green, B blue, A alpha, Y grey, 0 always 0):
+(R red, G green, B blue, A alpha, Y grey, I palette index, 0 always 0):
 )" + PixelFormatsHelp() +
          R"(
 A pixel of more than one byte is stored big-endian, the bytes as shown, unless
 --byte-order little or a name ending in le (rgb565le) says otherwise; a name
-ending in be is big-endian.
+ending in be is big-endian. Pixels below a byte share it, the leftmost in the
+high bits unless --bit-order lsb; every row starts on a fresh byte. An indexed
+format (i1 to i8) keeps a picture's palette, or its colours where they are few
+enough, and otherwise cuts them down by median cut; the C output then also
+gives NAME_palette[].
 
 Long options may be shortened to any unambiguous start (--form c).
 An existing file is replaced only by complete output, which keeps its

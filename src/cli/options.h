@@ -9,6 +9,7 @@
 
 #include "cli/c_storage.h"
 #include "cli/output_formats.h"
+#include "core/bit_rows.h"
 #include "core/pixel_format.h"
 #include "core/shown_colour.h"
 #include "edit/edits.h"
@@ -37,10 +38,17 @@ struct Options {
   CStorage cStorage;                       // --static, --progmem, --section, --align
   bool preview = false;                    // --preview[=FILE]
   std::optional<std::string> previewFile;  // the FILE of --preview=FILE
-  bool dither = false;
+  Dithering dither = Dithering::Off;
   std::optional<core::Bgr24> background;  // --background RRGGBB
-  edit::Edits edits;                      // --crop, --rotate, --flip, --resize and --fit
-  unsigned jobs = 0;                      // -j N; 0 is one per core
+  core::RowLayout layout{};               // --bit-order, --scan, --row-align
+  std::uint8_t threshold = kDefaultThreshold;
+  bool invert = false;
+  // How the entries of an indexed format's palette are stored (--palette-format),
+  // and the file that raw output writes them to (--palette FILE).
+  core::PixelEncoding paletteEncoding = core::EncodingOf(core::FormatNamed("rgb565"));
+  std::optional<std::string> paletteFile;
+  edit::Edits edits;  // --crop, --rotate, --flip, --resize and --fit
+  unsigned jobs = 0;  // -j N; 0 is one per core
   Verbosity verbosity = Verbosity::Normal;
   std::vector<std::string> inputs;  // "-" is standard input
 };

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "bmp/picture_rows.h"
+#include "core/bit_rows.h"
 #include "core/dither.h"
 #include "core/indexed_packer.h"
 #include "core/packed_shape.h"
@@ -14,25 +15,48 @@
 
 namespace cli {
 
+struct IndexedPicture;
+
 // Whether a picture's pixels are packed each on its own (the plain packing
-// that the window's listing uses) or with their rounding error diffused.
-enum class Dithering { Off, FloydSteinberg };
+// that the window's listing uses) or with their rounding error spread.
+enum class Dithering { Off, FloydSteinberg, Atkinson, Ordered };
+
+// The light level from which a 1-bit grey pixel is 1, unless --threshold
+// says otherwise.
+inline constexpr std::uint8_t kDefaultThreshold = 128;
+
+// How a picture's pixels become bytes.
+struct Packing {
+  core::PixelEncoding encoding;
+  Dithering dithering = Dithering::Off;
+  std::optional<core::Bgr24> background;  // what transparency is laid over; none drops it
+  core::RowLayout layout{};
+  std::uint8_t threshold = kDefaultThreshold;  // of a 1-bit grey pixel packed plainly
+  bool invert = false;                         // grey below a byte: every value the other way round
+};
 
 // A picture's rows packed into one pixel encoding, handed out top row first,
-// one at a time: only one packed row is held at once. Writers take the rows
-// as Shape() gives them (so many rows of so many bytes), not as pixels.
+// one at a time: only one packed row (or page) is held at once. Writers take
+// the rows as Shape() gives them (so many rows of so many bytes), not as
+// pixels.
 class PackedRows {
  public:
   // Pixels with opacity are laid over `background` first, when it is given
   // and the picture carries opacity; without it, a format with an alpha
-  // channel takes the picture's opacity.
+  // channel takes the picture's opacity. An indexed format takes its
+  // indices from `indexed`, which must be given for one.
+  PackedRows(bmp::PictureRows& picture, const Packing& packing,
+             const IndexedPicture* indexed = nullptr);
   PackedRows(bmp::PictureRows& picture, const core::PixelEncoding& encoding, Dithering dithering,
-             std::optional<core::Bgr24> background);
+             std::optional<core::Bgr24> background)
+      : PackedRows(picture, Packing{encoding, dithering, background}) {}
 
   const core::PixelEncoding& Encoding() const { return encoding_; }
   const core::PackedShape& Shape() const { return shape_; }
 
-  // Called with every row as it is packed, before Next returns it.
+  // Called with every row of pixels as it is packed, top row first, before
+  // Next returns what holds it: BytesPerPixel bytes a pixel, a pixel below a
+  // byte in a byte of its own (its value in the low bits, before --invert).
   void Watch(std::function<void(const std::uint8_t*)> watcher) { watcher_ = std::move(watcher); }
 
   // The next row down, Shape().bytesPerRow bytes, valid until the next call.
@@ -45,18 +69,30 @@ class PackedRows {
   bool DroppedTransparency() const { return droppedTransparency_; }
 
  private:
-  // Packs the next row's colours into row_.
+  // The next row of pixels, a pixel a byte or more.
+  const std::uint8_t* PixelRow();
+  // Packs the next row's colours into pixels_.
   void PackColours();
 
   bmp::PictureRows& picture_;
   core::PixelEncoding encoding_;
+  core::RowLayout layout_;
   core::PackedShape shape_;
-  std::optional<core::FloydSteinberg> dither_;
+  const IndexedPicture* indexedPicture_;
+  // What colours are packed into before levels_ (gray8 for grey below a
+  // byte packed plainly, which levels_ then maps).
+  core::PixelEncoding colourEncoding_;
+  std::vector<std::uint8_t> levels_;  // by luma: the value of a grey pixel below a byte
+  std::uint8_t flip_ = 0;             // XORed into every value below a byte
+  std::optional<core::Dither> dither_;
   std::optional<core::Bgr24> background_;
   bool keepsAlpha_;  // the format takes the picture's opacity
   bool droppedTransparency_ = false;
   std::vector<std::uint8_t> composited_;  // the row laid over the background
-  std::vector<std::uint8_t> row_;
+  std::vector<std::uint8_t> pixels_;      // one row of pixels
+  std::vector<std::uint8_t> page_;        // a page's rows of pixels
+  std::vector<std::uint8_t> row_;         // the packed row
+  std::int32_t pixelRow_ = 0;             // the next row of pixels
   // For a picture of palette indices packed plainly: packs by looking up.
   std::optional<core::IndexedRowPacker> indexed_;
   std::function<void(const std::uint8_t*)> watcher_;

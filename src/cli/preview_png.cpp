@@ -26,7 +26,8 @@ struct PreviewPng::Writer {
   std::exception_ptr outputFailure;
   std::array<char, 256> message{};
   core::PixelEncoding encoding;
-  std::size_t channels = 3;  // red, green, blue, and alpha where the format has it
+  std::vector<core::Bgr24> palette;  // by index, for an indexed format
+  std::size_t channels = 3;          // red, green, blue, and alpha where the format has it
   std::vector<png_byte> pixels;
 
   ~Writer() { png_destroy_write_struct(&png, &info); }
@@ -88,10 +89,14 @@ bool EndPng(PreviewPng::Writer& writer) {
 }  // namespace
 
 PreviewPng::PreviewPng(Output& output, std::int32_t width, std::int32_t height,
-                       const core::PixelEncoding& encoding)
+                       const core::PixelEncoding& encoding, std::vector<core::Bgr24> palette)
     : writer_(std::make_unique<Writer>()) {
   writer_->output = &output;
   writer_->encoding = encoding;
+  // Every index a pixel can hold has a colour.
+  if (core::IsIndexed(*encoding.format))
+    palette.resize(std::size_t{1} << encoding.format->bitsPerPixel);
+  writer_->palette = std::move(palette);
   const bool alpha = core::BitsOf(*encoding.format, core::Channel::Alpha) > 0;
   writer_->channels = alpha ? 4 : 3;
   writer_->pixels.resize(static_cast<std::size_t>(width) * writer_->channels);
@@ -112,8 +117,9 @@ void PreviewPng::Row(const std::uint8_t* packed) {
   png_byte* out = writer_->pixels.data();
   const png_byte* end = out + writer_->pixels.size();
   for (; out != end; out += writer_->channels, packed += bytes) {
-    const core::ShownPixel shown =
-        core::Shown(format, core::LoadPixel(packed, bytes, writer_->encoding.byteOrder));
+    const std::uint32_t value = core::LoadPixel(packed, bytes, writer_->encoding.byteOrder);
+    core::ShownPixel shown = core::Shown(format, value);
+    if (!writer_->palette.empty()) shown.colour = writer_->palette[value];
     out[0] = shown.colour.red;
     out[1] = shown.colour.green;
     out[2] = shown.colour.blue;

@@ -2,9 +2,11 @@
 
 #include <cstdint>
 #include <memory>
+#include <vector>
 
 #include "cli/output.h"
 #include "core/pixel_format.h"
+#include "core/shown_colour.h"
 
 namespace cli {
 
@@ -16,14 +18,16 @@ namespace cli {
 // the output's own errors.
 class PreviewPng {
  public:
+  // An indexed format's pixels show as the colours of `palette`.
   PreviewPng(Output& output, std::int32_t width, std::int32_t height,
-             const core::PixelEncoding& encoding);
+             const core::PixelEncoding& encoding, std::vector<core::Bgr24> palette = {});
   ~PreviewPng();
 
   PreviewPng(const PreviewPng&) = delete;
   PreviewPng& operator=(const PreviewPng&) = delete;
 
-  // `packed` holds the row's pixels in the encoding.
+  // `packed` holds the row's pixels in the encoding, a pixel below a byte in
+  // a byte of its own (as PackedRows hands them to its watcher).
   void Row(const std::uint8_t* packed);
   void Finish();
 

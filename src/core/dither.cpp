@@ -14,7 +14,8 @@ namespace {
 // Grey is dithered in sixteenths of a level, colours in whole levels.
 constexpr int kGreyScale = 16;
 
-bool IsDithered(Channel channel) { return channel != Channel::Alpha; }
+// Alpha keeps its top bits; an index is not worked out from colours at all.
+bool IsDithered(Channel channel) { return channel != Channel::Alpha && channel != Channel::Index; }
 
 // `format` with only the channels that are not dithered.
 PixelFormat Undithered(const PixelFormat& format) {
@@ -34,10 +35,40 @@ std::ptrdiff_t OffsetOf(Channel channel) {
   return std::ranges::find(kOffsets, channel, &std::pair<Channel, std::ptrdiff_t>::first)->second;
 }
 
+// The Bayer matrix of the ordered way, by row.
+constexpr int kBayer[4][4] = {{0, 8, 2, 10}, {12, 4, 14, 6}, {3, 11, 1, 9}, {15, 7, 13, 5}};
+
+// Pixels of room for errors that fall off either end of a row.
+constexpr std::ptrdiff_t kMargin = 2;
+
+// Where part of a pixel's error goes: `dx` pixels ahead (behind where
+// negative), `dy` rows down, `sixteenths` of it.
+struct Share {
+  int dx = 0;
+  int dy = 0;
+  int sixteenths = 0;
+};
+constexpr std::array<Share, 4> kFloydSteinberg{{{1, 0, 7}, {-1, 1, 3}, {0, 1, 5}, {1, 1, 1}}};
+constexpr std::array<Share, 6> kAtkinson{
+    {{1, 0, 2}, {2, 0, 2}, {-1, 1, 2}, {0, 1, 2}, {1, 1, 2}, {0, 2, 2}}};
+constexpr std::array<Share, 0> kOrdered{};
+
+template <DitherKind kKind>
+constexpr const auto& SharesOf() {
+  if constexpr (kKind == DitherKind::FloydSteinberg) {
+    return kFloydSteinberg;
+  } else if constexpr (kKind == DitherKind::Atkinson) {
+    return kAtkinson;
+  } else {
+    return kOrdered;
+  }
+}
+
 }  // namespace
 
-FloydSteinberg::FloydSteinberg(const PixelEncoding& encoding, std::int32_t width)
-    : encoding_(encoding),
+Dither::Dither(DitherKind kind, const PixelEncoding& encoding, std::int32_t width)
+    : kind_(kind),
+      encoding_(encoding),
       width_(width),
       undithered_(PixelPacker::For(Undithered(*encoding.format))) {
   const PixelFormat& format = *encoding.format;
@@ -70,18 +101,31 @@ FloydSteinberg::FloydSteinberg(const PixelEncoding& encoding, std::int32_t width
       channel.code[value] = static_cast<std::uint8_t>(best);
       channel.shown[value] = bestShown;
     }
+    if (kind == DitherKind::Ordered) {
+      const int step = 255 * channel.scale;
+      const int divisor = 32 * static_cast<int>(levels - 1);
+      for (int m = 0; m < 16; ++m) {
+        channel.ordered[static_cast<std::size_t>(m)] = (2 * m - 15) * step / divisor;
+      }
+    }
     channels_.push_back(std::move(channel));
   }
-  // Room for the errors of a row: each dithered channel of each pixel and of
-  // one pixel beyond either end, whose errors fall off the picture.
-  const std::size_t slots = (static_cast<std::size_t>(std::max(width, 0)) + 2) * channels_.size();
-  thisRow_.resize(slots);
-  nextRow_.resize(slots);
+  const std::size_t slots =
+      (static_cast<std::size_t>(std::max(width, 0)) + 2 * kMargin) * channels_.size();
+  for (std::vector<int>& errors : errors_) errors.resize(slots);
 }
 
-void FloydSteinberg::PackRow(const std::uint8_t* row, const std::uint8_t* alpha,
-                             std::uint8_t* packed) {
-  std::fill(nextRow_.begin(), nextRow_.end(), 0);
+void Dither::PackRow(const std::uint8_t* row, const std::uint8_t* alpha, std::uint8_t* packed) {
+  switch (kind_) {
+    case DitherKind::FloydSteinberg:
+      return PackRowAs<DitherKind::FloydSteinberg>(row, alpha, packed);
+    case DitherKind::Atkinson: return PackRowAs<DitherKind::Atkinson>(row, alpha, packed);
+    case DitherKind::Ordered: return PackRowAs<DitherKind::Ordered>(row, alpha, packed);
+  }
+}
+
+template <DitherKind kKind>
+void Dither::PackRowAs(const std::uint8_t* row, const std::uint8_t* alpha, std::uint8_t* packed) {
   const std::size_t bytes = BytesPerPixel(*encoding_.format);
   const auto count = static_cast<std::ptrdiff_t>(channels_.size());
   const std::ptrdiff_t step = leftToRight_ ? 1 : -1;
@@ -90,32 +134,40 @@ void FloydSteinberg::PackRow(const std::uint8_t* row, const std::uint8_t* alpha,
     const std::uint8_t* pixel = row + static_cast<std::ptrdiff_t>(x) * 3;
     std::uint32_t value =
         undithered_.Pack(0, 0, 0, alpha != nullptr ? alpha[x] : std::uint8_t{0xFF});
-    // Slot of pixel x's first channel, one pixel in from the buffer's start.
-    const std::ptrdiff_t slot = (static_cast<std::ptrdiff_t>(x) + 1) * count;
+    const auto bayer = static_cast<std::size_t>(kBayer[y_ % 4][x % 4]);
+    // Slot of pixel x's first channel, kMargin pixels in from the buffer's start.
+    const std::ptrdiff_t slot = (static_cast<std::ptrdiff_t>(x) + kMargin) * count;
     for (std::ptrdiff_t c = 0; c < count; ++c) {
       const Diffused& channel = channels_[static_cast<std::size_t>(c)];
       const std::ptrdiff_t here = slot + c;
       const int input = channel.grey
                             ? static_cast<int>(LumaSixteenths(pixel[2], pixel[1], pixel[0]))
                             : pixel[channel.offset];
-      // Sixteenths rounded to the nearest whole, halves upwards.
-      const int carried = (thisRow_[static_cast<std::size_t>(here)] + 8) >> 4;
-      const int wanted = std::clamp(input + carried, 0, 255 * channel.scale);
+      int wanted = input;
+      if constexpr (kKind == DitherKind::Ordered) {
+        wanted += channel.ordered[bayer];
+      } else {
+        // Sixteenths rounded to the nearest whole, halves upwards.
+        wanted += (errors_[0][static_cast<std::size_t>(here)] + 8) >> 4;
+      }
+      wanted = std::clamp(wanted, 0, 255 * channel.scale);
       const auto index = static_cast<std::size_t>(wanted);
       value |= static_cast<std::uint32_t>(channel.code[index]) << channel.shift;
       const int error = wanted - channel.shown[index];
-      const auto spread = [](std::vector<int>& errors, std::ptrdiff_t at, int amount) {
-        errors[static_cast<std::size_t>(at)] += amount;
-      };
-      spread(thisRow_, here + count * step, error * 7);
-      spread(nextRow_, here - count * step, error * 3);
-      spread(nextRow_, here, error * 5);
-      spread(nextRow_, here + count * step, error * 1);
+      for (const Share& share : SharesOf<kKind>()) {
+        const std::ptrdiff_t at = here + count * step * share.dx;
+        errors_[static_cast<std::size_t>(share.dy)][static_cast<std::size_t>(at)] +=
+            error * share.sixteenths;
+      }
     }
     StorePixel(value, bytes, encoding_.byteOrder, packed + static_cast<std::size_t>(x) * bytes);
   }
-  std::swap(thisRow_, nextRow_);
-  leftToRight_ = !leftToRight_;
+  if constexpr (kKind != DitherKind::Ordered) {
+    std::rotate(errors_.begin(), errors_.begin() + 1, errors_.end());
+    std::fill(errors_.back().begin(), errors_.back().end(), 0);
+  }
+  if constexpr (kKind == DitherKind::FloydSteinberg) leftToRight_ = !leftToRight_;
+  ++y_;
 }
 
 }  // namespace core

@@ -30,8 +30,8 @@ class IndexedRowPacker {
   IndexedRowPacker(const std::array<Bgr24, 256>& palette, const PixelEncoding& encoding, int bits);
 
   // Packs the `width` pixels whose indices are stored at `indices` into
-  // `packed`, BytesPerRow(encoding, width) bytes; reads only the bytes that
-  // hold those pixels.
+  // `packed`, PixelRowBytes(format, width) bytes (a pixel below a byte in a
+  // byte of its own); reads only the bytes that hold those pixels.
   void PackRow(const std::uint8_t* indices, std::int32_t width, std::uint8_t* packed) const;
 
  private:

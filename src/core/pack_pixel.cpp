@@ -23,13 +23,15 @@ constexpr std::ptrdiff_t RowOffset(Channel channel) {
 }
 
 // The sources of the stored bytes in `order`, or nothing when some channel
-// is not a whole byte (or is grey, which is worked out).
+// is not a whole byte (or is grey, which is worked out, or an index, which
+// no colour gives).
 constexpr std::optional<std::array<int, 4>> ByteSources(const PixelFormat& format,
                                                         ByteOrder order) {
   std::array<int, 4> sources{kZero, kZero, kZero, kZero};
   const std::size_t bytes = BytesPerPixel(format);
   for (const ChannelBits& field : ChannelsOf(format)) {
-    if (field.bits != 8 || field.shift % 8 != 0 || field.channel == Channel::Grey) {
+    if (field.bits != 8 || field.shift % 8 != 0 || field.channel == Channel::Grey ||
+        field.channel == Channel::Index) {
       return std::nullopt;
     }
     const std::size_t significance = field.shift / 8u;  // 0 for the least significant byte

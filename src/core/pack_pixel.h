@@ -63,11 +63,12 @@ class PixelPacker {
     return place.shift >= 0 ? kept << place.shift : kept >> -place.shift;
   }
 
-  std::array<Place, 5> places_{};  // by Channel
+  std::array<Place, 6> places_{};  // by Channel; an index is not packed from a colour
 };
 
 // Packs the `width` pixels of a 24-bit row (blue, green, red per pixel) into
-// `packed`, BytesPerRow(encoding, width) bytes. `alpha` holds the pixels'
+// `packed`, PixelRowBytes(format, width) bytes (a pixel below a byte in a
+// byte of its own). `alpha` holds the pixels'
 // opacity, or is nullptr for a row that is opaque throughout; only a format
 // with an alpha channel reads it. Each format of the table has its own copy
 // of the loop with its masks, shifts and byte order known to the compiler,

@@ -3,12 +3,14 @@
 #include <cstddef>
 #include <cstdint>
 
+#include "core/bit_rows.h"
 #include "core/pixel_format.h"
 
 namespace core {
 
 // A picture of `width` x `height` pixels as it is packed: `rows` rows of
-// `bytesPerRow` bytes each, top row first. Every output gives the picture's
+// `bytesPerRow` bytes each, top row first (a row is a page of 8 pixel rows
+// where the layout scans pages). Every output gives the picture's
 // size and writes the packed rows.
 struct PackedShape {
   std::int32_t width = 0;
@@ -22,10 +24,16 @@ struct PackedShape {
     return {width, height, width > 0 ? static_cast<std::size_t>(width) : 0, height};
   }
 
-  // A picture packed in `encoding`, a row a pixel row.
+  // A picture packed in `encoding`, laid out as `layout` says: a row a pixel
+  // row, or a row a page of 8 pixel rows, one byte a column.
   static constexpr PackedShape Of(const PixelEncoding& encoding, std::int32_t width,
-                                  std::int32_t height) {
-    return {width, height, BytesPerRow(encoding, width), height};
+                                  std::int32_t height, const RowLayout& layout = {}) {
+    if (layout.scan == Scan::Pages) {
+      const std::size_t columns = width > 0 ? static_cast<std::size_t>(width) : 0;
+      return {width, height, Aligned(columns, layout.rowAlign),
+              height > 0 ? (height + kRowsPerPage - 1) / kRowsPerPage : 0};
+    }
+    return {width, height, Aligned(BytesPerRow(encoding, width), layout.rowAlign), height};
   }
 
   // Bytes of all the rows.

@@ -17,20 +17,16 @@ std::vector<std::string_view> OwnNames(const PixelFormat& format) {
 }
 
 char LetterOf(Channel channel) {
-  constexpr std::pair<Channel, char> kLetters[] = {{Channel::Red, 'R'},
-                                                   {Channel::Green, 'G'},
-                                                   {Channel::Blue, 'B'},
-                                                   {Channel::Grey, 'Y'},
-                                                   {Channel::Alpha, 'A'}};
+  constexpr std::pair<Channel, char> kLetters[] = {{Channel::Red, 'R'},   {Channel::Green, 'G'},
+                                                   {Channel::Blue, 'B'},  {Channel::Grey, 'Y'},
+                                                   {Channel::Alpha, 'A'}, {Channel::Index, 'I'}};
   return std::ranges::find(kLetters, channel, &std::pair<Channel, char>::first)->second;
 }
 
 std::string_view WordOf(Channel channel) {
-  constexpr std::pair<Channel, std::string_view> kWords[] = {{Channel::Red, "red"},
-                                                             {Channel::Green, "green"},
-                                                             {Channel::Blue, "blue"},
-                                                             {Channel::Grey, "grey"},
-                                                             {Channel::Alpha, "alpha"}};
+  constexpr std::pair<Channel, std::string_view> kWords[] = {
+      {Channel::Red, "red"},   {Channel::Green, "green"}, {Channel::Blue, "blue"},
+      {Channel::Grey, "grey"}, {Channel::Alpha, "alpha"}, {Channel::Index, "index"}};
   return std::ranges::find(kWords, channel, &std::pair<Channel, std::string_view>::first)->second;
 }
 
@@ -89,7 +85,9 @@ std::string BitPlaces(const PixelFormat& format) {
 
 std::string BitPicture(const PixelFormat& format) {
   std::string picture;
-  for (std::size_t bit = BytesPerPixel(format) * 8; bit-- > 0;) {
+  // A pixel below a byte shares its byte with others: only its own bits.
+  const std::size_t bits = IsBelowAByte(format) ? format.bitsPerPixel : BytesPerPixel(format) * 8;
+  for (std::size_t bit = bits; bit-- > 0;) {
     char letter = '0';
     for (const ChannelBits& field : ChannelsOf(format)) {
       if (bit >= field.shift && bit < field.shift + field.bits) letter = LetterOf(field.channel);

@@ -11,13 +11,15 @@
 
 namespace core {
 
-// What one group of bits of a packed pixel holds.
-enum class Channel : std::uint8_t { Red, Green, Blue, Grey, Alpha };
+// What one group of bits of a packed pixel holds. An index is a place in
+// the picture's palette, which is stored beside the pixels.
+enum class Channel : std::uint8_t { Red, Green, Blue, Grey, Alpha, Index };
 
 // The bits of a packed pixel value that hold one channel: `bits` bits from
 // bit `shift` up (bit 0 the least significant). A colour or alpha channel
 // keeps the top `bits` bits of its 8; grey keeps the top bits of the pixel's
-// luma.
+// luma (one bit: whether the luma reaches the threshold, 128 unless asked
+// otherwise).
 struct ChannelBits {
   Channel channel = Channel::Red;
   std::uint8_t shift = 0;
@@ -53,7 +55,7 @@ struct PixelFormat {
 
 // Every pixel format. The window's three layouts come first, in the order of
 // their codes; adding a format is one row here and its test cases.
-inline constexpr std::array<PixelFormat, 12> kPixelFormats{{
+inline constexpr std::array<PixelFormat, 19> kPixelFormats{{
     {.name = "BGR_233",
      .aliases = {"233", "1"},
      .code = 1,
@@ -106,6 +108,37 @@ inline constexpr std::array<PixelFormat, 12> kPixelFormats{{
      .note = "luma 0.299 R + 0.587 G + 0.114 B, rounded",
      .bitsPerPixel = 8,
      .channels = {{{Channel::Grey, 0, 8}}}},
+    {.name = "gray4",
+     .aliases = {"grey4"},
+     .note = "the top bits of gray8",
+     .bitsPerPixel = 4,
+     .channels = {{{Channel::Grey, 0, 4}}}},
+    {.name = "gray2",
+     .aliases = {"grey2"},
+     .note = "the top bits of gray8",
+     .bitsPerPixel = 2,
+     .channels = {{{Channel::Grey, 0, 2}}}},
+    {.name = "mono",
+     .aliases = {"1bit"},
+     .note = "1 where the luma is at least the threshold (light)",
+     .bitsPerPixel = 1,
+     .channels = {{{Channel::Grey, 0, 1}}}},
+    {.name = "i8",
+     .note = "an index into the picture's palette of up to 256 colours",
+     .bitsPerPixel = 8,
+     .channels = {{{Channel::Index, 0, 8}}}},
+    {.name = "i4",
+     .note = "an index into a palette of up to 16 colours",
+     .bitsPerPixel = 4,
+     .channels = {{{Channel::Index, 0, 4}}}},
+    {.name = "i2",
+     .note = "an index into a palette of up to 4 colours",
+     .bitsPerPixel = 2,
+     .channels = {{{Channel::Index, 0, 2}}}},
+    {.name = "i1",
+     .note = "an index into a palette of 2 colours",
+     .bitsPerPixel = 1,
+     .channels = {{{Channel::Index, 0, 1}}}},
 }};
 
 // The row named `name`, for the program's own choices: a name not in the
@@ -136,6 +169,13 @@ constexpr std::uint8_t BitsOf(const PixelFormat& format, Channel channel) {
   }
   return 0;
 }
+
+// Whether the pixels of `format` are indices into a palette.
+constexpr bool IsIndexed(const PixelFormat& format) { return BitsOf(format, Channel::Index) > 0; }
+
+// Whether several pixels of `format` share a byte: such rows are packed bit
+// by bit (see bit_rows.h).
+constexpr bool IsBelowAByte(const PixelFormat& format) { return format.bitsPerPixel < 8; }
 
 // A pixel format with the byte order its pixels are stored in: what a
 // picture is packed into.
@@ -171,6 +211,13 @@ constexpr std::size_t BytesPerRow(const PixelEncoding& encoding, std::int32_t wi
   return (static_cast<std::size_t>(width) * encoding.format->bitsPerPixel + 7u) / 8u;
 }
 
+// Bytes of one row of `width` pixels each in bytes of its own, as PackRow
+// writes them: a pixel below a byte takes a whole byte, its value in the low
+// bits, until the row is packed bit by bit (see bit_rows.h).
+constexpr std::size_t PixelRowBytes(const PixelFormat& format, std::int32_t width) {
+  return width > 0 ? static_cast<std::size_t>(width) * BytesPerPixel(format) : 0;
+}
+
 // What a name on the command line picks: an encoding, and whether the name
 // fixed its byte order.
 struct NamedEncoding {
@@ -202,8 +249,9 @@ std::string EncodingName(const PixelEncoding& encoding);
 std::string BitPlaces(const PixelFormat& format);
 
 // "RRRRRGGG GGGBBBBB": each bit of the stored bytes, most significant first,
-// as the letter of its channel (R, G, B, Y for grey, A) or 0 for a bit that
-// is always 0; bytes apart, in big-endian order.
+// as the letter of its channel (R, G, B, Y for grey, A, I for an index) or 0
+// for a bit that is always 0; bytes apart, in big-endian order. A pixel below
+// a byte shows its own bits alone ("YYYY").
 std::string BitPicture(const PixelFormat& format);
 
 }  // namespace core

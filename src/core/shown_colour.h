@@ -57,6 +57,7 @@ constexpr ShownPixel Shown(const PixelFormat& format, std::uint32_t value) {
       case Channel::Blue: shown.colour.blue = level; break;
       case Channel::Grey: shown.colour = {level, level, level}; break;
       case Channel::Alpha: shown.alpha = level; break;
+      case Channel::Index: break;  // shown as its palette's colour, which the caller knows
     }
   }
   return shown;

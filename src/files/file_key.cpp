@@ -36,6 +36,14 @@ std::optional<FileKey> KeyOf(const fs::path& name) {
   return (folder / file.filename()).string();
 }
 
+bool WouldWrite(const fs::path& output, const fs::path& existing) {
+  const std::optional<FileKey> written = KeyOf(output);
+  const std::optional<FileKey> file = KeyOf(existing);
+  // A name of a file not made yet is no file to lose.
+  return written && file && std::holds_alternative<std::pair<dev_t, ino_t>>(*file) &&
+         *written == *file;
+}
+
 std::optional<FileKey> KeyOfDescriptor(int fd) {
   struct stat status {};
   if (::fstat(fd, &status) != 0) return std::nullopt;

@@ -23,4 +23,8 @@ std::optional<FileKey> KeyOf(const std::filesystem::path& name);
 // The key of the file open as descriptor `fd`.
 std::optional<FileKey> KeyOfDescriptor(int fd);
 
+// Whether writing an output named `output` would write the existing file
+// that `existing` names (by a link, another name or the same one).
+bool WouldWrite(const std::filesystem::path& output, const std::filesystem::path& existing);
+
 }  // namespace files

@@ -72,7 +72,9 @@ OutputTarget::~OutputTarget() {
   // Left unfinished, the file holds the start of the new content, not that
   // followed by the rest of the old one.
   const off_t written = WrittenSoFar(fd_.Get());
-  if (written > 0) static_cast<void>(::ftruncate(fd_.Get(), written));
+  // A failure to cut it has no one left to tell: the write that stopped
+  // short has reported its own error.
+  if (written > 0 && ::ftruncate(fd_.Get(), written) != 0) return;
 }
 
 bool OutputTarget::OpenReplacement(const struct stat& existing) {

@@ -1,5 +1,8 @@
 #include "window/uMain.h"
 
+#include <string>
+#include <vector>
+
 // The window's making: its description, the fields and handlers bound to it,
 // and its start. The commands behind its menu are in uMain_commands.cpp.
 
@@ -7,6 +10,9 @@ TForm1* Form1 = nullptr;
 
 TForm1::TForm1(vcl::TComponent* Owner) : vcl::TForm(Owner) {
   InitForm(QStringLiteral(":/forms/uMain.dfm"), Bindings());
+  // Of several files dropped at once the first opens, as of several on the
+  // command line.
+  SetOnDropFiles([this](const std::vector<std::string>& files) { OpenPicture(files.front()); });
 }
 
 vcl::FormBindings TForm1::Bindings() {

@@ -127,6 +127,7 @@ object Form1: TForm1
       end
       object Exit1: TMenuItem
         Caption = 'E&xit'
+        ShortCut = 16465
         OnClick = Exit1Click
       end
     end
@@ -162,10 +163,12 @@ object Form1: TForm1
   object ActionList1: TActionList
     object Act_OpenBMP: TAction
       Caption = 'Open...'
+      ShortCut = 16463
       OnExecute = Act_OpenBMPExecute
     end
     object Act_SaveHex: TAction
       Caption = 'Save as...'
+      ShortCut = 16467
       OnExecute = Act_SaveHexExecute
       OnUpdate = Act_SaveHexUpdate
     end

@@ -50,6 +50,8 @@ class TForm1 : public vcl::TForm {
 
   // Path of the bitmap last chosen with the open dialog; empty until then.
   std::string BmpFileName;
+  // Path of the bitmap whose listing is on show; empty until a conversion.
+  std::string ConvertedFileName;
   // Layout code and name of the next conversion.
   std::uint8_t BgrType = core::kNoLayout;
   std::string BgrTypeName;
@@ -57,6 +59,10 @@ class TForm1 : public vcl::TForm {
   std::int32_t SelectedBgrType = core::kNoLayout;
 
   explicit TForm1(vcl::TComponent* Owner);
+
+  // Opens `path` as File, Open... opens the file chosen in its dialog: a
+  // file named on the command line or dropped on the window.
+  void OpenPicture(const std::string& path);
 
   void FormCreate(vcl::TObject* Sender);
   void Exit1Click(vcl::TObject* Sender);

@@ -4,6 +4,7 @@
 
 #include "core/bgr_layout.h"
 #include "core/hex_listing.h"
+#include "files/file_key.h"
 #include "vcl/forms/message_dialogs.h"
 #include "vcl/graphics/bitmap.h"
 #include "vcl/text/strings.h"
@@ -24,9 +25,13 @@ constexpr const char* kAboutText =
 
 void TForm1::Act_OpenBMPExecute(vcl::TObject*) {
   if (!OpenDialog1->Execute()) return;
+  OpenPicture(OpenDialog1->FileName());
+}
+
+void TForm1::OpenPicture(const std::string& path) {
   // Stored before the picture is read: a picture the view cannot show may
   // still be a bitmap the conversion can read.
-  BmpFileName = OpenDialog1->FileName();
+  BmpFileName = path;
   Image1->Picture->LoadFromFile(BmpFileName);
 }
 
@@ -70,6 +75,7 @@ void TForm1::Act_ConvertBMPExecute(vcl::TObject*) {
     Memo1->Lines->BeginUpdate();
     Memo1->Lines->TakeFrom(listing);
     Memo1->Lines->EndUpdate();
+    ConvertedFileName = BmpFileName;
   } catch (...) {
     vcl::ShowMessage("Could not load or alter bitmap");
   }
@@ -87,7 +93,15 @@ void TForm1::Act_SaveHexExecute(vcl::TObject*) {
     return;
   }
   if (!SaveDialog1->Execute()) return;
-  Memo1->Lines->SaveToFile(SaveDialog1->FileName());
+  const std::string& target = SaveDialog1->FileName();
+  // Compared as files, not names: a link to the picture, or the picture
+  // under another name, would lose it just the same.
+  if (!ConvertedFileName.empty() && files::WouldWrite(target, ConvertedFileName)) {
+    throw vcl::EFCreateError(vcl::Format("Cannot create file %s", target.c_str()) +
+                             ": it is the picture the listing was converted from, which is "
+                             "left as it is");
+  }
+  Memo1->Lines->SaveToFile(target);
 }
 
 void TForm1::Exit1Click(vcl::TObject*) { Close(); }

@@ -5,8 +5,10 @@
 #include <unistd.h>
 
 #include <filesystem>
+#include <map>
 #include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "bmp2hex_runner.h"
@@ -210,6 +212,93 @@ TEST_F(Bmp2hexCLinking, SectionAndAlignmentReachTheObjectFile) {
          {"-O", "binary", "-j", c.section, object.string(), (dir_ / "section.bin").string()});
     EXPECT_TRUE(ReadAll(dir_ / "section.bin") == raw) << "the section differs from the raw bytes";
   }
+}
+
+// An indexed picture's palette is declared and defined beside its indices:
+// a program of two files links once with it extern or static, and reads back
+// what raw and --palette give; --progmem, --section and --align place it as
+// they place the indices.
+TEST_F(Bmp2hexCLinking, ThePaletteIsStoredAsTheIndicesAre) {
+  const fs::path picture = Small();
+  const auto make = [&](std::vector<std::string> options) {
+    options.insert(options.end(), {"-l", "i2", "--palette-format", "rgb565le", "--symbol", "logo",
+                                   "-o", (dir_ / "logo.h").string(), picture.string()});
+    RunResult run = Bmp2hex(options);
+    EXPECT_EQ(run.status, 0) << run.err;
+    run = Bmp2hex({"-f", "raw", "-l", "i2", "--palette-format", "rgb565le", "--palette",
+                   (dir_ / "logo.pal").string(), "-o", (dir_ / "logo.bin").string(),
+                   picture.string()});
+    EXPECT_EQ(run.status, 0) << run.err;
+    return std::pair(ReadAll(dir_ / "logo.bin"), ReadAll(dir_ / "logo.pal"));
+  };
+
+  // pick(i) reads the indices and then the palette as one run of bytes.
+  WriteAll(dir_ / "a.c",
+           "#define LOGO_IMPLEMENTATION\n#include \"logo.h\"\n"
+           "unsigned pick(unsigned i);\nunsigned pick(unsigned i) {\n"
+           "  return i < sizeof logo ? logo[i] : logo_palette[i - sizeof logo];\n}\n");
+  WriteAll(dir_ / "b.c",
+           "#include \"logo.h\"\nunsigned area(void);\nunsigned area(void) {\n"
+           "  return LOGO_HEIGHT * LOGO_BYTES_PER_ROW + sizeof logo_palette;\n}\n");
+  WriteAll(dir_ / "main.c", kHostMain);
+  for (const bool isStatic : {false, true}) {
+    SCOPED_TRACE(isStatic ? "static" : "extern");
+    const auto [raw, palette] = make(isStatic ? std::vector<std::string>{"-f", "c", "--static"}
+                                              : std::vector<std::string>{"-f", "c"});
+    ASSERT_FALSE(palette.empty());
+    std::vector<std::string> arguments = {"-std=c99", "-Wall", "-Wextra", "-pedantic", "-Werror"};
+    const std::vector<std::string> sources = Sources();
+    arguments.insert(arguments.end(), sources.begin(), sources.end());
+    arguments.insert(arguments.end(), {"-o", (dir_ / "program").string()});
+    Tool("gcc", arguments);
+    const RunResult program = Run((dir_ / "program").string(), {});
+    EXPECT_EQ(program.status, 0);
+    EXPECT_TRUE(program.out == raw + palette) << "the arrays differ from raw and --palette";
+    fs::remove(dir_ / "program");
+  }
+
+  // objdump -t: a line a symbol, "VALUE FLAGS SECTION SIZE NAME".
+  const auto symbols = [&](const std::string& objdump, const fs::path& object) {
+    std::map<std::string, std::pair<std::string, unsigned long>> placed;  // section, value
+    std::istringstream lines(Tool(objdump, {"-t", object.string()}));
+    for (std::string line; std::getline(lines, line);) {
+      std::istringstream words(line);
+      std::vector<std::string> fields;
+      for (std::string word; words >> word;) fields.push_back(word);
+      if (fields.size() < 4) continue;
+      const std::string& name = fields.back();
+      if (name != "logo" && name != "logo_palette") continue;
+      placed[name] = {fields[fields.size() - 3], std::stoul(fields.front(), nullptr, 16)};
+    }
+    return placed;
+  };
+
+  // Six bytes of indices: the palette starts at 16 only by --align 16.
+  const auto [raw, palette] = make({"-f", "c", "--section", ".extflash", "--align", "16"});
+  ASSERT_EQ(raw.size(), 6u);
+  const fs::path armObject = dir_ / "a.o";
+  Tool("arm-none-eabi-gcc",
+       {"-mcpu=cortex-m4", "-mthumb", "-std=c11", "-Wall", "-Wextra", "-Werror", "-I",
+        dir_.path().string(), "-c", (dir_ / "a.c").string(), "-o", armObject.string()});
+  auto placed = symbols("arm-none-eabi-objdump", armObject);
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed["logo"].first, ".extflash");
+  EXPECT_EQ(placed["logo_palette"].first, ".extflash");
+  EXPECT_EQ(placed["logo_palette"].second % 16, 0u);
+  Tool("arm-none-eabi-objcopy",
+       {"-O", "binary", "-j", ".extflash", armObject.string(), (dir_ / "section.bin").string()});
+  const std::string section = ReadAll(dir_ / "section.bin");
+  EXPECT_TRUE(section.substr(placed["logo"].second, raw.size()) == raw);
+  EXPECT_TRUE(section.substr(placed["logo_palette"].second, palette.size()) == palette);
+
+  make({"-f", "c", "--progmem"});
+  const fs::path avrObject = dir_ / "avr.o";
+  Tool("avr-gcc", {"-mmcu=atmega328p", "-Os", "-Wall", "-Wextra", "-Werror", "-I",
+                   dir_.path().string(), "-c", (dir_ / "a.c").string(), "-o", avrObject.string()});
+  placed = symbols("avr-objdump", avrObject);
+  ASSERT_EQ(placed.size(), 2u);
+  EXPECT_EQ(placed["logo"].first, ".progmem.data");
+  EXPECT_EQ(placed["logo_palette"].first, ".progmem.data");
 }
 
 // The C comment names the input as the command line gave it, and holds no

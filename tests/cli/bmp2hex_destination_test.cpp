@@ -82,6 +82,14 @@ TEST_F(Bmp2hexTest, OneFileUnderTwoNamesIsRefusedNotWrittenTwice) {
        {"-d", folder.string(), "--preview", a.string()},
        "bmp2hex: " + a.string() + ": its preview " + (folder / "a.preview.png").string() +
            " and its output " + (folder / "a.txt").string() + " are one file"},
+      {"the palette as the output, through a hard link",
+       {"-l", "i2", "-o", out.string(), "--palette", (dir_ / "hard.png").string(), a.string()},
+       "bmp2hex: " + a.string() + ": its palette " + (dir_ / "hard.png").string() +
+           " and its output " + out.string() + " are one file"},
+      {"the palette as the input",
+       {"-l", "i2", "-o", out.string(), "--palette", a.string(), a.string()},
+       "bmp2hex: " + a.string() + ": the output " + a.string() + " is the input " + a.string() +
+           "; it is left as it is"},
       {"a link in the output folder to another input's output",
        {"-d", folder.string(), a.string(), b.string()},
        "bmp2hex: " + b.string() + ": its output would replace " + (folder / "b.txt").string() +

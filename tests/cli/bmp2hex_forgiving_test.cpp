@@ -222,6 +222,9 @@ TEST_F(Bmp2hexForgiving, DroppedTransparencyGetsOneNoteUnlessQuiet) {
       {{rgba}, true},
       {{"-f", "c", "-l", "rgb565", rgba}, true},
       {{"--dither", rgba}, true},
+      {{"-l", "i4", rgba}, true},
+      {{"-f", "xbm", "--dither=atkinson", rgba}, true},
+      {{"-l", "i4", "--background", "000000", rgba}, false},
       {{"-q", "-f", "raw", rgba}, false},
       {{"--background", "000000", rgba}, false},
       {{"-l", "argb8888", rgba}, false},
@@ -235,6 +238,9 @@ TEST_F(Bmp2hexForgiving, DroppedTransparencyGetsOneNoteUnlessQuiet) {
     EXPECT_EQ(run.err, c.noted ? note : "");
   }
   EXPECT_EQ(Bmp2hex({rgba}).out, quiet.out) << "the note changed the output";
+  EXPECT_EQ(Bmp2hex({"-f", "c", "-l", "i4", rgba}).out,
+            Bmp2hex({"-q", "-f", "c", "-l", "i4", rgba}).out)
+      << "the note changed the indices or the palette";
 
   // In a batch, once for each such picture, before what -v says of it.
   const fs::path copy = dir_ / "copy.png";

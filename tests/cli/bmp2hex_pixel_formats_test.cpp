@@ -140,6 +140,10 @@ TEST_F(Bmp2hexTest, EveryFormatThatFfmpegWritesGivesItsBytes) {
 TEST_F(Bmp2hexTest, PreviewOfEveryFormatIsItsBytesWidenedBack) {
   for (const std::string& name : EncodingNames()) {
     SCOPED_TRACE(name);
+    // Pixels below a byte and indices have tests of their own
+    // (bmp2hex_sub_byte_test.cpp).
+    const core::PixelFormat& format = *core::FindPixelEncoding(name)->encoding.format;
+    if (core::IsBelowAByte(format) || core::IsIndexed(format)) continue;
     ASSERT_TRUE(kBitPictures.contains(name)) << "no bit picture in this test";
     const Stored& stored = kBitPictures.at(name);
     const fs::path raw = dir_ / "p.bin";

@@ -57,9 +57,11 @@ class Bmp2hexTest : public ::testing::Test {
         const rlimit limit{kAddressSpaceLimit, kAddressSpaceLimit};
         ::setrlimit(RLIMIT_AS, &limit);
       }
-      if (std::freopen(input.c_str(), "rb", stdin) == nullptr) ::_exit(126);
-      std::freopen(out.c_str(), "wb", stdout);
-      std::freopen(err.c_str(), "wb", stderr);
+      if (std::freopen(input.c_str(), "rb", stdin) == nullptr ||
+          std::freopen(out.c_str(), "wb", stdout) == nullptr ||
+          std::freopen(err.c_str(), "wb", stderr) == nullptr) {
+        ::_exit(126);
+      }
       if (inChild && !inChild()) ::_exit(126);
       Exec(program, arguments);
     }

@@ -9,6 +9,8 @@
 
 #include "cli/options.h"
 #include "cli/output_formats.h"
+#include "cli/presets.h"
+#include "core/bit_rows.h"
 #include "core/pixel_format.h"
 #include "support/scratch_dir.h"
 
@@ -41,6 +43,9 @@ struct Tables {
   std::set<std::string> formatNames;  // every name --layout takes
   std::set<std::string> ownNames;     // the formats' names and aliases, without endings
   std::set<std::string> byteOrders;
+  std::set<std::string> bitOrders;
+  std::set<std::string> scans;
+  std::set<std::string> presets;
 
   Tables() {
     for (const cli::OptionSpec& spec : cli::OptionTable()) {
@@ -60,6 +65,9 @@ struct Tables {
       }
     }
     for (const core::ByteOrderName& order : core::kByteOrders) byteOrders.emplace(order.name);
+    for (const core::BitOrderName& order : core::kBitOrders) bitOrders.emplace(order.name);
+    for (const core::ScanName& scan : core::kScans) scans.emplace(scan.name);
+    for (const cli::Preset& preset : cli::kPresets) presets.emplace(preset.name);
   }
 
   // Whether `option` ("--form") is an option or the start of one, as a user
@@ -98,6 +106,10 @@ TEST(Documentation, HelpNamesEveryOptionAndFormatAndNothingElse) {
   const std::string outputs = help.substr(help.find("Output formats (-f):"));
   for (const std::string& name : tables.outputFormats) {
     EXPECT_TRUE(std::regex_search(outputs, std::regex("\n  " + name + " "))) << name;
+  }
+  const std::string presets = help.substr(help.find("Presets (--preset)"));
+  for (const std::string& name : tables.presets) {
+    EXPECT_TRUE(std::regex_search(presets, std::regex("\n  " + name + " "))) << name;
   }
   const std::string pixels = help.substr(help.find("Pixel formats (-l)"));
   EXPECT_EQ(Matches(pixels, std::regex(R"(\n  ([A-Za-z0-9_]+(, [A-Za-z0-9_]+)*) )")).size(),
@@ -144,8 +156,14 @@ TEST(Documentation, ManualPageNamesEveryOptionAndFormatAndNothingElse) {
   for (const std::string& name : tables.outputFormats) {
     EXPECT_NE(page.find("\\fB" + name + "\\fR"), std::string::npos) << name;
   }
-  for (const std::string& name : tables.byteOrders) {
-    EXPECT_NE(page.find("\\fB" + name + "\\fR"), std::string::npos) << name;
+  for (const auto* names : {&tables.byteOrders, &tables.bitOrders, &tables.scans}) {
+    for (const std::string& name : *names) {
+      EXPECT_NE(page.find("\\fB" + name + "\\fR"), std::string::npos) << name;
+    }
+  }
+  for (const std::string& name : tables.presets) {
+    const std::string escaped = std::regex_replace(name, std::regex("-"), "\\-");
+    EXPECT_NE(page.find("\\fB" + escaped + "\\fR: "), std::string::npos) << name;
   }
 }
 
@@ -164,6 +182,9 @@ TEST(Documentation, CompletionOffersEveryOptionAndFormatAndNothingElse) {
   EXPECT_EQ(CompletionWords(script, "-l | --layout)"), tables.formatNames);
   EXPECT_EQ(CompletionWords(script, "-f | --format)"), tables.outputFormats);
   EXPECT_EQ(CompletionWords(script, "--byte-order)"), tables.byteOrders);
+  EXPECT_EQ(CompletionWords(script, "--bit-order)"), tables.bitOrders);
+  EXPECT_EQ(CompletionWords(script, "--scan)"), tables.scans);
+  EXPECT_EQ(CompletionWords(script, "--preset)"), tables.presets);
   // Every option that takes a value has a branch of its own, so that its
   // value is not completed as a file to convert.
   for (const cli::OptionSpec& spec : cli::OptionTable()) {

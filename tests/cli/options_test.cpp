@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cli_test {
@@ -53,7 +54,7 @@ TEST(ParseOptions, FormatsTreatmentsAndBatchOptions) {
                                        "--background=#FF8000", "--preview=p.png", "a.bmp"});
   EXPECT_EQ(options.format->name, "c");
   EXPECT_EQ(options.symbol, "logo");
-  EXPECT_TRUE(options.dither);
+  EXPECT_EQ(options.dither, cli::Dithering::FloydSteinberg);
   EXPECT_EQ(options.jobs, 3u);
   EXPECT_EQ(options.verbosity, cli::Verbosity::Verbose);
   EXPECT_EQ(options.background, (core::Bgr24{0x00, 0x80, 0xFF}));
@@ -72,7 +73,7 @@ TEST(ParseOptions, FormatsTreatmentsAndBatchOptions) {
 
   options = cli::ParseOptions({"a.bmp"});
   EXPECT_EQ(options.format->name, "listing");
-  EXPECT_FALSE(options.dither);
+  EXPECT_EQ(options.dither, cli::Dithering::Off);
   EXPECT_FALSE(options.preview);
   EXPECT_FALSE(options.background.has_value());
   EXPECT_EQ(options.jobs, 0u);
@@ -105,10 +106,13 @@ TEST(ParseOptions, WhatTheStandardStreamsDecide) {
   EXPECT_EQ(cli::ParseOptions({"-o", "x.bin", "a.bmp"}, typing).format->name, "raw");
   EXPECT_EQ(cli::ParseOptions({"-f", "c", "a.bmp"}, typing).format->name, "c");
   EXPECT_EQ(cli::ParseOptions({"a.bmp"}, typing).format->name, "listing");
+  EXPECT_EQ(cli::ParseOptions({"-f", "xbm", "a.bmp"}, typing).format->name, "xbm");
+  EXPECT_EQ(cli::ParseOptions({"-f", "pbm", "a.bmp"}, piped).format->name, "pbm");
   const std::pair<std::vector<std::string>, cli::StandardStreams> refused[] = {
       {{"-f", "raw", "a.bmp"}, typing},
       {{"-f", "raw", "-o", "-", "a.bmp"}, {false, true}},
       {{"-f", "raw", "-o", "/dev/stdout", "a.bmp"}, typing},
+      {{"-f", "pbm", "a.bmp"}, typing},
   };
   for (const auto& [arguments, streams] : refused) {
     SCOPED_TRACE(::testing::PrintToString(arguments));
@@ -132,6 +136,9 @@ TEST(ParseOptions, TheOutputsExtensionPicksTheFormat) {
       {{"-o", "dir.d/LOGO.H"}, "c"},
       {{"-o", "splash.bin"}, "raw"},
       {{"-o", "splash.RAW"}, "raw"},
+      {{"-o", "logo.xbm"}, "xbm"},
+      {{"-o", "photo.PBM"}, "pbm"},
+      {{"-f", "c", "-o", "logo.xbm"}, "c"},
       {{"-o", "logo.txt"}, "listing"},
       {{"-o", "logo"}, "listing"},
       {{"-o", ".h"}, "listing"},
@@ -146,6 +153,15 @@ TEST(ParseOptions, TheOutputsExtensionPicksTheFormat) {
     std::vector<std::string> withInput = arguments;
     withInput.emplace_back("a.bmp");
     EXPECT_EQ(cli::ParseOptions(withInput).format->name, format);
+  }
+  // A format the extension picks settles the pixels as -f would.
+  for (const auto& [file, order] : {std::pair("logo.xbm", core::BitOrder::LsbFirst),
+                                    std::pair("logo.pbm", core::BitOrder::MsbFirst)}) {
+    SCOPED_TRACE(file);
+    const cli::Options options = cli::ParseOptions({"-o", file, "a.bmp"});
+    EXPECT_EQ(options.pixels.format, &core::FormatNamed("mono"));
+    EXPECT_EQ(options.layout.bitOrder, order);
+    EXPECT_TRUE(options.invert);
   }
 }
 
@@ -245,10 +261,10 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
       {{"-l", "0", "a.bmp"}, "unknown layout '0' (use 233, 323 or 332)"},
       {{"--outp", "x", "a.bmp"},
        "option '--outp' is ambiguous: it could be --output, --output-dir"},
-      {{"--dither=yes", "a.bmp"}, "option '--dither' takes no value"},
+      {{"--dither=yes", "a.bmp"}, "--dither takes floyd-steinberg, atkinson or ordered, not 'yes'"},
       {{"--verb=1", "a.bmp"}, "option '--verbose' takes no value"},
       {{"-vx", "a.bmp"}, "unknown option '-x'"},
-      {{"-f", "png", "a.bmp"}, "unknown format 'png' (use listing, c or raw)"},
+      {{"-f", "png", "a.bmp"}, "unknown format 'png' (use listing, c, raw, xbm or pbm)"},
       {{"-j", "0", "a", "b"}, "--jobs takes a whole number from 1 to 256, not '0'"},
       {{"-j", "2x", "a.bmp"}, "--jobs takes a whole number from 1 to 256, not '2x'"},
       {{"--background", "fff", "a.bmp"}, "six hex digits RRGGBB, not 'fff'"},
@@ -289,6 +305,47 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
       {{"--fromat", "c", "a.bmp"}, "unknown option '--fromat'; did you mean '--format'?"},
       {{"--symbl=x", "a.bmp"}, "unknown option '--symbl'; did you mean '--symbol'?"},
       {{"--staic", "a.bmp"}, "unknown option '--staic'; did you mean '--static'?"},
+      {{"--bit-order", "middle", "a.bmp"}, "--bit-order takes msb or lsb, not 'middle'"},
+      {{"--bit-order", "lsb", "-l", "rgb565", "a.bmp"},
+       "--bit-order is for pixels below a byte (mono, gray2, gray4, i1, i2, i4), not rgb565be"},
+      {{"--scan", "columns", "a.bmp"}, "--scan takes rows or pages, not 'columns'"},
+      {{"--scan", "pages", "-l", "gray2", "a.bmp"},
+       "--scan pages takes 1-bit pixels (mono or i1), not gray2"},
+      {{"--scan", "pages", "a.bmp"}, "--scan pages takes 1-bit pixels (mono or i1), not BGR_332"},
+      {{"--row-align", "0", "a.bmp"}, "--row-align takes a whole number from 1 to 4096, not '0'"},
+      {{"--row-align", "4097", "a.bmp"}, "from 1 to 4096, not '4097'"},
+      {{"--threshold", "256", "-l", "mono", "a.bmp"},
+       "--threshold takes a whole number from 0 to 255, not '256'"},
+      {{"--threshold", "100", "-l", "gray4", "a.bmp"}, "--threshold is for mono, not gray4"},
+      {{"--threshold", "100", "--dither", "-l", "mono", "a.bmp"},
+       "--threshold and --dither cannot be used together"},
+      {{"--invert", "a.bmp"}, "--invert is for mono, gray2 and gray4, not BGR_332"},
+      {{"--invert", "-l", "i4", "a.bmp"}, "--invert is for mono, gray2 and gray4, not i4"},
+      {{"--dither=ordered", "-l", "i4", "a.bmp"}, "--dither is not for indexed formats"},
+      {{"--preset", "u8g3", "a.bmp"}, "--preset takes adafruit-gfx, xbm or ssd1306, not 'u8g3'"},
+      {{"-f", "xbm", "-l", "gray4", "a.bmp"}, "--format xbm writes mono pixels, not gray4"},
+      {{"-f", "pbm", "--bit-order", "lsb", "a.bmp"},
+       "--format pbm writes rows most significant bit first; leave out --bit-order"},
+      {{"-f", "xbm", "--scan", "pages", "a.bmp"}, "--format xbm writes plain rows"},
+      {{"-f", "pbm", "--row-align", "2", "a.bmp"}, "--format pbm writes plain rows"},
+      {{"-o", "logo.xbm", "-l", "gray4", "a.bmp"},
+       "-o FILE.xbm picks --format xbm, which writes mono pixels, not gray4"},
+      {{"-o", "logo.pbm", "--scan", "pages", "a.bmp"},
+       "-o FILE.pbm picks --format pbm, which writes plain rows"},
+      {{"-f", "xbm", "--static", "a.bmp"}, "--static places the array of --format c"},
+      {{"-f", "xbm", "--align", "4", "a.bmp"}, "--align places the array of --format c"},
+      {{"--palette", "p.bin", "-l", "mono", "a.bmp"},
+       "--palette is for indexed formats (i1, i2, i4, i8), not mono"},
+      {{"--palette-format", "rgb565", "a.bmp"},
+       "--palette-format is for indexed formats (i1, i2, i4, i8), not BGR_332"},
+      {{"--palette-format", "i4", "-l", "i4", "a.bmp"},
+       "--palette-format takes a pixel format of a byte or more without an index"},
+      {{"--palette-format", "gray2", "-l", "i4", "a.bmp"},
+       "--palette-format takes a pixel format of a byte or more without an index"},
+      {{"-l", "i4", "--palette=", "a.bmp"}, "--palette needs the name of a file"},
+      {{"-l", "i4", "--palette", "-", "a.bmp"}, "--palette needs the name of a file"},
+      {{"-d", "out", "-l", "i4", "--palette", "p.bin", "a", "b"},
+       "--palette can only be given for a single input"},
       {{"--crop", "1,2,3", "a.bmp"},
        "--crop takes X,Y,W,H: the left and top edges from 0 and a "
        "width and height from 1, not '1,2,3'"},
@@ -329,6 +386,63 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
     } catch (const cli::UsageError& error) {
       EXPECT_NE(std::string(error.what()).find(message), std::string::npos) << error.what();
     }
+  }
+}
+
+// A preset gives the pixel format, bit order and scan that suit its reader;
+// each option given beside it wins, in any order; -f xbm and -f pbm take
+// mono rows in their own bit order, and their 1 is black.
+TEST(ParseOptions, PresetsAndFileFormatsSetPixelsThatGivenOptionsOverride) {
+  using core::BitOrder;
+  using core::Scan;
+  struct Case {
+    std::vector<std::string> arguments;
+    std::string_view format;
+    BitOrder bitOrder;
+    Scan scan;
+    bool invert;
+  };
+  const Case cases[] = {
+      {{"a.bmp"}, "BGR_332", BitOrder::MsbFirst, Scan::Rows, false},
+      {{"--preset", "adafruit-gfx", "a.bmp"}, "mono", BitOrder::MsbFirst, Scan::Rows, false},
+      {{"--preset", "xbm", "a.bmp"}, "mono", BitOrder::LsbFirst, Scan::Rows, false},
+      {{"--preset", "SSD1306", "a.bmp"}, "mono", BitOrder::MsbFirst, Scan::Pages, false},
+      {{"-l", "gray4", "--preset", "xbm", "a.bmp"}, "gray4", BitOrder::LsbFirst, Scan::Rows, false},
+      {{"--preset", "xbm", "--bit-order", "msb", "a.bmp"},
+       "mono",
+       BitOrder::MsbFirst,
+       Scan::Rows,
+       false},
+      {{"--preset", "ssd1306", "--scan", "rows", "--invert", "a.bmp"},
+       "mono",
+       BitOrder::MsbFirst,
+       Scan::Rows,
+       true},
+      {{"--preset", "ssd1306", "-l", "i1", "a.bmp"}, "i1", BitOrder::MsbFirst, Scan::Pages, false},
+      {{"-f", "xbm", "a.bmp"}, "mono", BitOrder::LsbFirst, Scan::Rows, true},
+      {{"-f", "pbm", "--preset", "xbm", "a.bmp"}, "mono", BitOrder::MsbFirst, Scan::Rows, true},
+      {{"-f", "pbm", "--invert", "a.bmp"}, "mono", BitOrder::MsbFirst, Scan::Rows, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(::testing::PrintToString(c.arguments));
+    const Options options = cli::ParseOptions(c.arguments);
+    EXPECT_EQ(options.pixels.format->name, c.format);
+    EXPECT_EQ(options.layout.bitOrder, c.bitOrder);
+    EXPECT_EQ(options.layout.scan, c.scan);
+    EXPECT_EQ(options.invert, c.invert);
+  }
+  Options options = cli::ParseOptions({"-l", "mono", "--threshold", "90", "--row-align=8", "a"});
+  EXPECT_EQ(options.threshold, 90);
+  EXPECT_EQ(options.layout.rowAlign, 8u);
+  options =
+      cli::ParseOptions({"-l", "i4", "--palette-format", "argb8888le", "--palette", "p", "a"});
+  EXPECT_EQ(core::EncodingName(options.paletteEncoding), "argb8888le");
+  EXPECT_EQ(options.paletteFile, "p");
+  for (const auto& [way, dithering] :
+       {std::pair("--dither=atkinson", cli::Dithering::Atkinson),
+        std::pair("--dither=Ordered", cli::Dithering::Ordered),
+        std::pair("--dither=floyd-steinberg", cli::Dithering::FloydSteinberg)}) {
+    EXPECT_EQ(cli::ParseOptions({way, "a.bmp"}).dither, dithering) << way;
   }
 }
 

@@ -55,7 +55,7 @@ TEST(IndexedRowPacker, PacksEachPixelAsItsPaletteColourPacks) {
           index = static_cast<std::uint8_t>(random() % (1u << bits));
         }
         const std::vector<std::uint8_t> stored = StoreIndices(indices, bits);
-        std::vector<std::uint8_t> packed(core::BytesPerRow(encoding, width) + 1, 0xA5);
+        std::vector<std::uint8_t> packed(core::PixelRowBytes(*encoding.format, width) + 1, 0xA5);
         packer.PackRow(stored.data(), width, packed.data());
         for (std::size_t x = 0; x < indices.size(); ++x) {
           const core::Bgr24& colour = palette[indices[x]];

@@ -154,7 +154,7 @@ TEST(PackRow, PacksEveryFormatAsPixelPackerDoesAndNothingBeyond) {
       for (std::int32_t width = 0; width <= 197; ++width) {
         for (std::size_t offset = 0; offset < 3; ++offset) {
           const std::uint8_t* row = bytes.data() + offset;
-          std::vector<std::uint8_t> packed(core::BytesPerRow(encoding, width) + 1, 0xA5);
+          std::vector<std::uint8_t> packed(core::PixelRowBytes(*encoding.format, width) + 1, 0xA5);
           core::PackRow(encoding, row, withAlpha ? alpha.data() : nullptr, width, packed.data());
           for (std::int32_t x = 0; x < width; ++x) {
             std::uint8_t want[4];

@@ -42,7 +42,8 @@ TEST(ShownColour, WhiteBlackAndEachChannelAloneInEveryLayout) {
 
 // A picture of one colour, `width` x `height`, dithered into layout `code`.
 std::vector<std::uint8_t> DitherFlat(std::uint8_t code, int width, int height, core::Bgr24 colour) {
-  core::FloydSteinberg dither(core::EncodingOf(*core::FindBgrLayout(code)), width);
+  core::Dither dither(core::DitherKind::FloydSteinberg,
+                      core::EncodingOf(*core::FindBgrLayout(code)), width);
   std::vector<std::uint8_t> row(static_cast<std::size_t>(width) * 3);
   for (std::size_t i = 0; i < row.size(); i += 3) {
     row[i] = colour.blue;

@@ -13,14 +13,11 @@ usage: keyboard_conversion.py --program BMPCONVERTER --bmp2hex BMP2HEX
 
 import argparse
 import os
-import shutil
-import signal
 import subprocess
 import sys
-import tempfile
 
-from x11_driver import (OPEN_TITLE, SAVE_TITLE, STEP_TIMEOUT, Failure, program_on_own_display,
-                        wait_for, write_picture)
+from x11_driver import (OPEN_TITLE, SAVE_TITLE, STEP_TIMEOUT, expect_exit, expect_saved_listing,
+                        program_on_own_display, run_driven, write_picture)
 
 
 def run(program_path, bmp2hex_path, workdir):
@@ -41,20 +38,10 @@ def run(program_path, bmp2hex_path, workdir):
         program.menu(["f", "s"])  # File, Save as...
         program.answer_file_dialog(SAVE_TITLE, listing)
         program.expect_no_box("File, Save as...")
-        wait_for("the saved listing", lambda: os.path.exists(listing))
-        with open(listing, "rb") as saved:
-            actual = saved.read()
-        if actual != expected:
-            raise Failure(f"the saved listing ({len(actual)} bytes) differs from bmp2hex's "
-                          f"({len(expected)} bytes)")
+        expect_saved_listing(listing, expected)
 
         program.menu(["f", "x"])  # File, Exit
-        try:
-            code = program.process.wait(timeout=STEP_TIMEOUT)
-        except subprocess.TimeoutExpired:
-            raise Failure("File, Exit did not end the program") from None
-        if code != 0:
-            raise Failure(f"the program ended with exit code {code}")
+        expect_exit(program, 0, "File, Exit")
 
 
 def main():
@@ -62,23 +49,9 @@ def main():
     parser.add_argument("--program", required=True)
     parser.add_argument("--bmp2hex", required=True)
     args = parser.parse_args()
-    for tool in ("Xvfb", "xdotool"):
-        if shutil.which(tool) is None:
-            print(f"FAIL: {tool} is not installed", file=sys.stderr)
-            return 1
-    # A termination from outside (the test's time limit) still cleans up.
-    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: terminated"))
-    workdir = tempfile.mkdtemp(prefix="bmpconv_e2e_")
-    try:
-        run(os.path.abspath(args.program), os.path.abspath(args.bmp2hex), workdir)
-    except Failure as failure:
-        print(f"FAIL: {failure}", file=sys.stderr)
-        return 1
-    finally:
-        shutil.rmtree(workdir, ignore_errors=True)
-    print("PASS: the listing saved through the menus equals bmp2hex's")
-    return 0
-
+    return run_driven(
+        lambda workdir: run(os.path.abspath(args.program), os.path.abspath(args.bmp2hex), workdir),
+        "the listing saved through the menus equals bmp2hex's")
 
 if __name__ == "__main__":
     sys.exit(main())

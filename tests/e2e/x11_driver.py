@@ -8,10 +8,12 @@ import contextlib
 import ctypes
 import os
 import select
+import shutil
 import signal
 import struct
 import subprocess
 import sys
+import tempfile
 import time
 
 MAIN_TITLE = "Vemro-Bitmap Converter rev1.0"
@@ -66,12 +68,13 @@ def write_picture(path, width, height):
 
 
 class Display:
-    """An Xvfb server on a display number it picks itself."""
+    """An Xvfb server on a display number it picks itself, with one screen of
+    `screen` (WIDTHxHEIGHTxDEPTH)."""
 
-    def __init__(self):
+    def __init__(self, screen="1280x1024x24"):
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
-            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", "1280x1024x24",
+            ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
              "-nolisten", "tcp"],
             pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
             preexec_fn=die_with_parent)
@@ -139,6 +142,12 @@ class Desktop:
         wait_for(f"the keyboard on window {window}",
                  lambda: self.xdotool("getwindowfocus", check=False).strip() == window)
 
+    def geometry(self, window):
+        """The window's place and size on the screen: x, y, width, height."""
+        shown = dict(line.split("=", 1) for line in
+                     self.xdotool("getwindowgeometry", "--shell", window).split())
+        return tuple(int(shown[name]) for name in ("X", "Y", "WIDTH", "HEIGHT"))
+
     def key(self, *keys):
         self.xdotool("key", "--clearmodifiers", *keys)
 
@@ -147,15 +156,17 @@ class Desktop:
 
 
 class Program:
-    """The window program, started on `desktop`'s display in `workdir`;
-    its output goes to program.log there."""
+    """The window program, started with `args` and the environment's
+    `env` on `desktop`'s display in `workdir`; its output goes to program.log
+    there."""
 
-    def __init__(self, path, desktop, workdir):
+    def __init__(self, path, desktop, workdir, args=(), env=None):
         self.desktop = desktop
         self.log = os.path.join(workdir, "program.log")
         with open(self.log, "wb") as log:
             self.process = subprocess.Popen(
-                [path], env=dict(desktop.env, QT_QPA_PLATFORM="xcb"), cwd=workdir,
+                [path, *args], env=dict(desktop.env, QT_QPA_PLATFORM="xcb", **(env or {})),
+                cwd=workdir,
                 stdout=log, stderr=log, preexec_fn=die_with_parent)
         try:
             self.window = wait_for("the main window", lambda: desktop.window_named(MAIN_TITLE))
@@ -204,13 +215,13 @@ class Program:
 
 
 @contextlib.contextmanager
-def program_on_own_display(path, workdir):
+def program_on_own_display(path, workdir, args=(), screen="1280x1024x24", env=None):
     """Starts Xvfb and the program on it, and stops both when the block ends;
     the program's output is shown when the block fails."""
-    display = Display()
+    display = Display(screen)
     program = None
     try:
-        program = Program(path, Desktop(display.name), workdir)
+        program = Program(path, Desktop(display.name), workdir, args, env)
         yield program
     except BaseException:
         if program is not None:
@@ -221,3 +232,46 @@ def program_on_own_display(path, workdir):
         if program is not None:
             program.close()
         display.close()
+
+
+def expect_saved_listing(listing, expected):
+    """The file `listing`, once it is there, holds the bytes `expected`
+    (bmp2hex's listing)."""
+    wait_for("the saved listing", lambda: os.path.exists(listing))
+    with open(listing, "rb") as saved:
+        actual = saved.read()
+    if actual != expected:
+        raise Failure(f"the saved listing ({len(actual)} bytes) differs from bmp2hex's "
+                      f"({len(expected)} bytes)")
+
+
+def expect_exit(program, code, after):
+    """The program ends, after the step `after`, with exit status `code`."""
+    try:
+        ended = program.process.wait(timeout=STEP_TIMEOUT)
+    except subprocess.TimeoutExpired:
+        raise Failure(f"{after} did not end the program") from None
+    if ended != code:
+        raise Failure(f"after {after} the program ended with exit code {ended}, not {code}")
+
+
+def run_driven(run, passed):
+    """Runs `run(workdir)` in a scratch folder that is removed afterwards, once
+    Xvfb and xdotool are found; prints PASS with `passed`, or FAIL with the
+    reason, and gives the script's exit status."""
+    for tool in ("Xvfb", "xdotool"):
+        if shutil.which(tool) is None:
+            print(f"FAIL: {tool} is not installed", file=sys.stderr)
+            return 1
+    # A termination from outside (the test's time limit) still cleans up.
+    signal.signal(signal.SIGTERM, lambda *_: sys.exit("FAIL: terminated"))
+    workdir = tempfile.mkdtemp(prefix="bmpconv_e2e_")
+    try:
+        run(workdir)
+    except Failure as failure:
+        print(f"FAIL: {failure}", file=sys.stderr)
+        return 1
+    finally:
+        shutil.rmtree(workdir, ignore_errors=True)
+    print(f"PASS: {passed}")
+    return 0

@@ -2,9 +2,13 @@
 """Installs the build as a user would and checks what lands where.
 
 `cmake --install` into a scratch prefix must give exactly the expected files,
-with a desktop entry and AppStream metadata that their validators accept and
-icons of the sizes their folders promise. The Debian package made by cpack
-must pass lintian without errors, hold the same files under /usr, name the
+with a desktop entry and AppStream metadata that their validators accept
+without a remark (pedantic ones too, but for the app id's upper-case
+letters), icons of the sizes their folders promise, and a desktop entry that
+a file manager offers for BMP pictures (xdg-mime and gio, the prefix being
+the desktop's only one). The Debian package made by cpack must pass lintian
+without errors and without hardening tags, hold the same files under /usr,
+name the
 libraries it needs, and its programs, unpacked into a scratch root, must run
 from there: bmp2hex --version names the version and the licence, and a
 conversion gives byte for byte what the built bmp2hex gives. The AppStream
@@ -94,12 +98,59 @@ def check_versions(prefix, app_id, package, version):
         raise Failure(f"the change log's newest entry is {entry.strip()!r}, not of {version}")
 
 
-def check_install(build_dir, prefix, app_id, package):
+# What appstreamcli validate --pedantic says of the app id, whose upper-case
+# letters are the desktop entry's and icons' names too.
+APP_ID_REMARKS = {"cid-contains-uppercase-letter", "cid-maybe-not-rdns"}
+BMP_TYPES = ("image/bmp", "image/x-bmp", "image/x-ms-bmp")
+
+
+def check_desktop_entry(prefix, app_id):
+    entry = os.path.join(prefix, f"share/applications/{app_id}.desktop")
+    said = run("desktop-file-validate", entry)
+    if said.stdout.strip() or said.stderr.strip():
+        raise Failure(f"desktop-file-validate remarks:\n{said.stdout}{said.stderr}")
+    with open(entry, encoding="utf-8") as text:
+        keys = dict(line.rstrip("\n").split("=", 1) for line in text if "=" in line)
+    if keys.get("Exec") != "bmpconverter %f":
+        raise Failure(f"the desktop entry runs {keys.get('Exec')!r}, not with the file (%f)")
+    if not set(BMP_TYPES) <= set(keys.get("MimeType", "").split(";")):
+        raise Failure(f"the desktop entry's MimeType {keys.get('MimeType')!r} lacks {BMP_TYPES}")
+    metainfo = os.path.join(prefix, f"share/metainfo/{app_id}.metainfo.xml")
+    said = run("appstreamcli", "validate", "--no-net", "--pedantic", "--format", "yaml", metainfo)
+    remarks = {line.split(":", 1)[1].strip() for line in said.stdout.splitlines()
+               if line.strip().startswith("tag:")}
+    if remarks - APP_ID_REMARKS:
+        raise Failure(f"appstreamcli validate --pedantic remarks:\n{said.stdout}")
+
+
+def check_file_manager_view(prefix, scratch, app_id):
+    """With the prefix as the desktop's only data folder and a home of its
+    own, the entry is what opens a BMP picture."""
+    run("update-desktop-database", os.path.join(prefix, "share/applications"))
+    home = os.path.join(scratch, "home")
+    os.makedirs(home)
+    # GLib offers only entries whose program it finds.
+    env = {"PATH": os.path.join(prefix, "bin") + ":/usr/bin:/bin", "HOME": home,
+           "XDG_DATA_DIRS": os.path.join(prefix, "share"),
+           "XDG_DATA_HOME": os.path.join(home, "data"),
+           "XDG_CONFIG_HOME": os.path.join(home, "config"), "XDG_CONFIG_DIRS": home}
+    entry = f"{app_id}.desktop"
+    default = subprocess.run(["xdg-mime", "query", "default", "image/bmp"], env=env,
+                             capture_output=True, text=True, timeout=TIMEOUT).stdout.strip()
+    if default != entry:
+        raise Failure(f"xdg-mime query default image/bmp gives {default!r}, not {entry}")
+    listed = subprocess.run(["gio", "mime", "image/bmp"], env=env, capture_output=True,
+                            text=True, timeout=TIMEOUT).stdout
+    if not listed.startswith("Default application for ") or f"\t{entry}\n" not in listed:
+        raise Failure(f"gio mime image/bmp does not offer {entry}:\n{listed}")
+    os.remove(os.path.join(prefix, "share/applications/mimeinfo.cache"))
+
+
+def check_install(build_dir, prefix, scratch, app_id, package):
     run("cmake", "--install", build_dir, "--prefix", prefix)
     expect_same_files("cmake --install", files_under(prefix), expected_files(app_id, package))
-    run("desktop-file-validate", os.path.join(prefix, f"share/applications/{app_id}.desktop"))
-    run("appstreamcli", "validate", "--no-net",
-        os.path.join(prefix, f"share/metainfo/{app_id}.metainfo.xml"))
+    check_desktop_entry(prefix, app_id)
+    check_file_manager_view(prefix, scratch, app_id)
     for size in (48, 256):
         path = os.path.join(prefix, f"share/icons/hicolor/{size}x{size}/apps/{app_id}.png")
         if png_size(path) != (size, size):
@@ -129,6 +180,11 @@ def check_package(deb, root, lintian_tmp, app_id, package, version):
     print(f"lintian:\n{lintian.stdout}", end="")
     if lintian.returncode != 0:
         raise Failure(f"lintian found errors:\n{lintian.stdout}{lintian.stderr}")
+    # Both programs read untrusted files: they are built hardened.
+    hardening = [line for line in lintian.stdout.splitlines() if " hardening-" in line]
+    if hardening:
+        raise Failure("lintian finds the programs built without hardening:\n" +
+                      "\n".join(hardening))
 
     depends = run("dpkg-deb", "--field", deb, "Depends").stdout
     for needed in ("libc6", "libstdc++6", "libqt6widgets6", "qt6-qpa-plugins", "libstb0"):
@@ -164,7 +220,7 @@ def main():
     scratch = tempfile.mkdtemp(prefix="bmpconv_package_")
     try:
         stage = os.path.join(scratch, "stage")
-        check_install(args.build_dir, stage, args.app_id, args.package)
+        check_install(args.build_dir, stage, scratch, args.app_id, args.package)
         check_versions(stage, args.app_id, args.package, args.version)
         deb = make_package(args.build_dir, os.path.join(scratch, "cpack"), args.package,
                            args.version)

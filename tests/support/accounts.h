@@ -40,7 +40,8 @@ class ActingAs {
   explicit ActingAs(const Account& account) : switched_(RunningAsRoot() && account.uid != 0) {
     if (!switched_) return;
     groups_.resize(static_cast<std::size_t>(::getgroups(0, nullptr)));
-    ::getgroups(static_cast<int>(groups_.size()), groups_.data());
+    EXPECT_EQ(::getgroups(static_cast<int>(groups_.size()), groups_.data()),
+              static_cast<int>(groups_.size()));
     EXPECT_EQ(::setgroups(0, nullptr), 0);
     EXPECT_EQ(::setegid(account.gid), 0);
     EXPECT_EQ(::seteuid(account.uid), 0);

@@ -31,7 +31,9 @@ class Le {
   Le& S32(int value) { return U32(static_cast<std::uint32_t>(value)); }
   Le& F32(float value) { return U32(std::bit_cast<std::uint32_t>(value)); }
   Le& Append(const Bytes& more) {
-    bytes.insert(bytes.end(), more.begin(), more.end());
+    // Byte by byte: gcc 12 takes a range insert after the U16s, built with
+    // _FORTIFY_SOURCE, for a read past an empty buffer.
+    for (const std::uint8_t byte : more) U8(byte);
     return *this;
   }
   Le& PadTo(std::size_t multiple) {

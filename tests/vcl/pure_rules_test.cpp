@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <QKeySequence>
 #include <QRect>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -9,8 +11,10 @@
 #include "vcl/controls/splitter.h"
 #include "vcl/forms/application.h"
 #include "vcl/forms/file_dialogs.h"
+#include "vcl/forms/screen_fit.h"
 #include "vcl/graphics/picture.h"
 #include "vcl/menus/access_keys.h"
+#include "vcl/menus/shortcuts.h"
 
 namespace vcl_test {
 namespace {
@@ -39,6 +43,65 @@ TEST(AccessKeys, FollowTheFirstFreeLetterOrDigitRule) {
       {{"", "--", "Go"}, {"", "--", "&Go"}},
   };
   for (const Case& c : cases) EXPECT_EQ(vcl::WithAccessKeys(c.captions), c.shown);
+}
+
+TEST(ShortCuts, StandForTheirKeysWithTheirModifiers) {
+  struct Case {
+    vcl::TShortCut shortCut;
+    const char* keys;  // in Qt's portable text; null: refused
+  };
+  const Case cases[] = {
+      {0, ""},
+      {vcl::scCtrl | 'O', "Ctrl+O"},
+      {vcl::scCtrl | 'S', "Ctrl+S"},
+      {vcl::scCtrl | 'Q', "Ctrl+Q"},
+      {'A', "A"},
+      {'Z', "Z"},
+      {vcl::scShift | vcl::scCtrl | vcl::scAlt | '0', "Ctrl+Alt+Shift+0"},
+      {vcl::scAlt | '9', "Alt+9"},
+      {0x70, "F1"},
+      {vcl::scShift | 0x7B, "Shift+F12"},
+      // Keys and modifier bits outside the table.
+      {'a', nullptr},
+      {'@', nullptr},
+      {'[', nullptr},
+      {0x7C, nullptr},
+      {vcl::scCtrl, nullptr},
+      {0x1000 | 'A', nullptr},
+      {0x10000 | 'A', nullptr},
+  };
+  for (const Case& c : cases) {
+    const std::optional<QKeySequence> keys = vcl::KeySequenceOf(c.shortCut);
+    if (c.keys == nullptr) {
+      EXPECT_FALSE(keys.has_value()) << c.shortCut;
+    } else {
+      ASSERT_TRUE(keys.has_value()) << c.shortCut;
+      EXPECT_EQ(keys->toString(QKeySequence::PortableText).toStdString(), c.keys) << c.shortCut;
+    }
+  }
+}
+
+TEST(ScreenFit, LeavesAFittingWindowAndShrinksAndMovesOneThatIsNot) {
+  struct Case {
+    const char* name;
+    QRect bounds;
+    QRect area;
+    QRect fitted;
+  };
+  const Case cases[] = {
+      {"FitsAsLaidOut", {192, 107, 952, 874}, {0, 0, 1280, 1024}, {192, 107, 952, 874}},
+      {"FillsTheAreaExactly", {0, 0, 1280, 1024}, {0, 0, 1280, 1024}, {0, 0, 1280, 1024}},
+      {"TooLowMovesUp", {192, 107, 952, 874}, {0, 0, 1280, 900}, {192, 26, 952, 874}},
+      {"TooHighShrinksToTheArea", {192, 107, 952, 874}, {0, 0, 1280, 800}, {192, 0, 952, 800}},
+      {"TooWideShrinks", {192, 107, 952, 874}, {0, 0, 800, 1024}, {0, 107, 800, 874}},
+      {"PanelsAboveAndLeft", {192, 107, 952, 874}, {64, 32, 1216, 736}, {192, 32, 952, 736}},
+      {"LeftOfTheArea", {-50, 107, 952, 874}, {0, 0, 1280, 1024}, {0, 107, 952, 874}},
+      {"PastTheRightEdge", {700, 107, 952, 874}, {0, 0, 1280, 1024}, {328, 107, 952, 874}},
+      {"HalfTheScaledScreen", {192, 107, 952, 874}, {0, 0, 640, 512}, {0, 0, 640, 512}},
+      {"SecondScreen", {192, 107, 952, 874}, {1280, 0, 1024, 768}, {1280, 0, 952, 768}},
+      {"NoAreaKnown", {192, 107, 952, 874}, {}, {192, 107, 952, 874}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(vcl::FitIntoArea(c.bounds, c.area), c.fitted) << c.name;
 }
 
 TEST(AlignLayout, StacksEdgesInOrderAndGivesTheRestToTheClient) {

@@ -4,9 +4,11 @@
 
 #include <QImage>
 #include <QImageWriter>
+#include <QKeySequence>
 #include <QProcess>
 #include <QTest>
 #include <filesystem>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,12 +39,20 @@ class Commands : public ShownForm {
   // Chooses `entry` while `answers` deal with the windows it opens; fails
   // the test if a window was left unanswered or one was missing.
   static void Choose(vcl::TMenuItem& entry, std::vector<Answer> answers = {}) {
-    const std::size_t expected = answers.size();
-    const ModalAnswer answer(std::move(answers));
-    entry.MenuAction()->trigger();
-    EXPECT_EQ(answer.Given(), expected) << "windows opened by " << entry.Name();
-    EXPECT_FALSE(answer.ClosedByForce())
-        << "a window opened by " << entry.Name() << " was not answered";
+    Answering(
+        entry.Name(), [&entry] { entry.MenuAction()->trigger(); }, std::move(answers));
+  }
+
+  // Presses `keys` on the window, which has the keyboard, while `answers`
+  // deal with the windows they open, as Choose does.
+  void Press(QKeyCombination keys, std::vector<Answer> answers = {}) {
+    QWidget* window = Form().Widget();
+    window->activateWindow();
+    ASSERT_TRUE(QTest::qWaitForWindowActive(window));
+    Answering(
+        QKeySequence(keys).toString().toStdString(),
+        [window, keys] { QTest::keyClick(window, keys.key(), keys.keyboardModifiers()); },
+        std::move(answers));
   }
 
   // File, Open... with `path` typed into the dialog; `after` answers what
@@ -120,6 +130,18 @@ class Commands : public ShownForm {
     EXPECT_EQ(box.icon, QMessageBox::NoIcon);
     EXPECT_EQ(box.buttons, 1);
     EXPECT_EQ(box.text.toStdString(), text);
+  }
+
+ protected:
+  // Runs `act` (what `what` names) while `answers` deal with the windows it
+  // opens; fails the test if a window was left unanswered or one was missing.
+  static void Answering(const std::string& what, const std::function<void()>& act,
+                        std::vector<Answer> answers) {
+    const std::size_t expected = answers.size();
+    const ModalAnswer answer(std::move(answers));
+    act();
+    EXPECT_EQ(answer.Given(), expected) << "windows opened by " << what;
+    EXPECT_FALSE(answer.ClosedByForce()) << "a window opened by " << what << " was not answered";
   }
 
  private:

@@ -7,6 +7,7 @@
 #include <QTest>
 #include <QWidget>
 #include <functional>
+#include <map>
 #include <memory>
 #include <string>
 #include <vector>
@@ -163,7 +164,18 @@ TEST_F(MainWindow, MenuTreeShowsCaptionsWithTheirAccessKeys) {
       EXPECT_EQ((*containers[m])[i], items[i]) << m << " " << i;
       EXPECT_EQ(items[i]->MenuAction()->text().toStdString(), shown[i]);
       EXPECT_FALSE(items[i]->MenuAction()->isCheckable());
-      EXPECT_TRUE(items[i]->MenuAction()->shortcut().isEmpty());
+    }
+  }
+  // Beside their captions, the shortcuts of a desktop's file commands; none
+  // for the rest.
+  const std::map<const vcl::TMenuItem*, const char*> shortcuts{
+      {Form().LoadBMP1, "Ctrl+O"}, {Form().Saveas1, "Ctrl+S"}, {Form().Exit1, "Ctrl+Q"}};
+  for (const auto* container : containers) {
+    for (const vcl::TMenuItem* item : *container) {
+      const auto found = shortcuts.find(item);
+      EXPECT_EQ(item->MenuAction()->shortcut().toString(QKeySequence::PortableText).toStdString(),
+                found != shortcuts.end() ? found->second : "")
+          << item->Name();
     }
   }
   // The bar's entries and Convert Into open their menus.

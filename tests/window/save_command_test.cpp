@@ -246,3 +246,86 @@ INSTANTIATE_TEST_SUITE_P(Signals, InterruptedSave,
 
 }  // namespace
 }  // namespace window_test
+
+namespace window_test {
+namespace {
+
+// How Save as... is pointed at a file, seen from the picture last converted.
+struct OwnPictureCase {
+  const char* name;
+  enum class Target {
+    SameName,
+    SymbolicLink,     // a link to the picture
+    HardLink,         // another name of the picture
+    LinkedFolder,     // the picture's name through a link to its folder
+    Copy,             // another file with the picture's bytes
+    OpenedAfterward,  // a picture opened but not converted since
+  } target;
+  bool refused;
+};
+
+void PrintTo(const OwnPictureCase& c, std::ostream* out) { *out << c.name; }
+
+class OwnPicture : public Commands, public ::testing::WithParamInterface<OwnPictureCase> {};
+
+// The picture a listing was converted from is never written over, by any
+// name of it; every other file is replaced without a question.
+TEST_P(OwnPicture, IsRefusedWhateverNamesItAndOtherFilesAreReplaced) {
+  using Target = OwnPictureCase::Target;
+  const OwnPictureCase& c = GetParam();
+  const std::filesystem::path picture = WritePicture("picture.bmp", PatternPicture(9, 5));
+  const std::string bytes = ReadAll(picture);
+  Open(picture);
+  Choose(*Form().N8bitColor3321);
+  const std::string listing = Form().Memo1->Text();
+  std::filesystem::path target = picture;
+  switch (c.target) {
+    case Target::SameName: break;
+    case Target::SymbolicLink:
+      target = Dir() / "link.bmp";
+      std::filesystem::create_symlink(picture, target);
+      break;
+    case Target::HardLink:
+      target = Dir() / "other name.bmp";
+      std::filesystem::create_hard_link(picture, target);
+      break;
+    case Target::LinkedFolder:
+      std::filesystem::create_directory_symlink(Dir().path(), Dir() / "folder");
+      target = Dir() / "folder" / "picture.bmp";
+      break;
+    case Target::Copy: target = WriteFile("copy.bmp", bytes); break;
+    case Target::OpenedAfterward:
+      target = WritePicture("opened.bmp", PatternPicture(3, 3));
+      Open(target);
+      break;
+  }
+  const std::vector<std::string> before = Dir().Entries();
+  if (c.refused) {
+    SeenBox box;
+    Save(target, {testing_support::PressOnBox(box)});
+    ExpectErrorBox(box, "Cannot create file " + target.string() +
+                            ": it is the picture the listing was converted from, which is left "
+                            "as it is.");
+    EXPECT_EQ(Dir().Entries(), before) << "a file was left behind";
+  } else {
+    Save(target);
+  }
+  EXPECT_EQ(ReadAll(picture), bytes);
+  EXPECT_EQ(ReadAll(target), c.refused ? bytes : listing);
+  EXPECT_EQ(Form().Memo1->Text(), listing);
+}
+
+using Target = OwnPictureCase::Target;
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, OwnPicture,
+    ::testing::Values(OwnPictureCase{"SameName", Target::SameName, true},
+                      OwnPictureCase{"SymbolicLink", Target::SymbolicLink, true},
+                      OwnPictureCase{"HardLink", Target::HardLink, true},
+                      OwnPictureCase{"LinkedFolder", Target::LinkedFolder, true},
+                      OwnPictureCase{"Copy", Target::Copy, false},
+                      OwnPictureCase{"OpenedAfterward", Target::OpenedAfterward, false}),
+    [](const auto& testInfo) { return std::string(testInfo.param.name); });
+
+}  // namespace
+}  // namespace window_test

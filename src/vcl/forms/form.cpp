@@ -1,18 +1,40 @@
 #include "vcl/forms/form.h"
 
+#include <QDragEnterEvent>
+#include <QDropEvent>
 #include <QFile>
 #include <QFileInfo>
+#include <QGuiApplication>
 #include <QLayout>
 #include <QMainWindow>
 #include <QMenuBar>
+#include <QMimeData>
+#include <QScreen>
+#include <QUrl>
 #include <QWindow>
 #include <algorithm>
 
+#include "vcl/base/event_guard.h"
 #include "vcl/components/property_table.h"
 #include "vcl/description/form_description.h"
+#include "vcl/forms/screen_fit.h"
 #include "vcl/menus/menus.h"
 
 namespace vcl {
+
+namespace {
+
+// The local files among what a drag brings, by their names on disk.
+std::vector<std::string> LocalFiles(const QMimeData* data) {
+  std::vector<std::string> files;
+  if (data == nullptr || !data->hasUrls()) return files;
+  for (const QUrl& url : data->urls()) {
+    if (url.isLocalFile()) files.push_back(QFile::encodeName(url.toLocalFile()).toStdString());
+  }
+  return files;
+}
+
+}  // namespace
 
 // The top-level window. Its outer size counts the frame the window manager
 // adds, known only once the window is shown; the window takes its size again
@@ -31,6 +53,23 @@ class TForm::Window : public QMainWindow {
       form_.ApplyBounds();
     }
     return handled;
+  }
+
+  void dragEnterEvent(QDragEnterEvent* event) override {
+    if (form_.onDropFiles_ && !LocalFiles(event->mimeData()).empty()) {
+      event->acceptProposedAction();
+    }
+  }
+
+  void dropEvent(QDropEvent* event) override {
+    const std::vector<std::string> files = LocalFiles(event->mimeData());
+    if (!form_.onDropFiles_ || files.empty()) return;
+    event->acceptProposedAction();
+    // The drag's source waits for the answer to the drop: what the files
+    // open (a message box) comes after it.
+    QMetaObject::invokeMethod(
+        this, [this, files] { GuardEvent([this, &files] { form_.onDropFiles_(files); }); },
+        Qt::QueuedConnection);
   }
 
  private:
@@ -95,6 +134,11 @@ void TForm::SetCaption(const std::string& caption) {
   Widget()->setWindowTitle(QString::fromLocal8Bit(caption_));
 }
 
+void TForm::SetOnDropFiles(TDropFilesEvent handler) {
+  onDropFiles_ = std::move(handler);
+  Widget()->setAcceptDrops(static_cast<bool>(onDropFiles_));
+}
+
 void TForm::SetMenu(TMainMenu* menu) {
   menu_ = menu;
   static_cast<QMainWindow*>(Widget())->setMenuBar(menu->MenuBar());
@@ -119,9 +163,13 @@ void TForm::ApplyBounds() {
   QWidget* window = Widget();
   const QMargins frame =
       window->windowHandle() != nullptr ? window->windowHandle()->frameMargins() : QMargins();
-  window->move(Left(), Top());
-  window->resize(std::max(0, Width() - frame.left() - frame.right()),
-                 std::max(0, Height() - frame.top() - frame.bottom()));
+  QRect outer = BoundsRect();
+  const QScreen* screen = QGuiApplication::screenAt(outer.center());
+  if (screen == nullptr) screen = window->screen();
+  if (screen != nullptr) outer = FitIntoArea(outer, screen->availableGeometry());
+  window->move(outer.topLeft());
+  window->resize(std::max(0, outer.width() - frame.left() - frame.right()),
+                 std::max(0, outer.height() - frame.top() - frame.bottom()));
 }
 
 void TForm::ApplyFont() {

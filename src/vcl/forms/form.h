@@ -1,7 +1,9 @@
 #pragma once
 
 #include <QString>
+#include <functional>
 #include <string>
+#include <vector>
 
 #include "vcl/controls/controls.h"
 #include "vcl/forms/form_builder.h"
@@ -10,9 +12,14 @@ namespace vcl {
 
 class TMainMenu;
 
+// Files dropped on a form, by their local names, in the order they came.
+using TDropFilesEvent = std::function<void(const std::vector<std::string>& files)>;
+
 // A window built from a form description: a menu bar over a client area in
 // which the form's controls are aligned. Left, Top, Width and Height are the
-// window's outer frame, as the desktop shows it.
+// window's outer frame, as the desktop shows it; a frame that reaches past
+// the free area of its screen (at the program's scale) is shrunk and moved
+// to fit it on the screen, the properties staying as laid out.
 class TForm : public TWinControl {
  public:
   explicit TForm(TComponent* owner);
@@ -23,6 +30,9 @@ class TForm : public TWinControl {
   TMainMenu* Menu() const { return menu_; }
   void SetMenu(TMainMenu* menu);
   void SetOnCreate(TNotifyEvent handler) { onCreate_ = std::move(handler); }
+  // With a handler the window takes files dropped on it (a desktop's drag
+  // and drop of text/uri-list); only local files are handed on.
+  void SetOnDropFiles(TDropFilesEvent handler);
 
   // Shows the window and gives the keyboard to the first control in the tab
   // order.
@@ -54,6 +64,7 @@ class TForm : public TWinControl {
   std::string caption_;
   TMainMenu* menu_ = nullptr;
   TNotifyEvent onCreate_;
+  TDropFilesEvent onDropFiles_;
   QPointer<QWidget> firstTabStop_;
 };
 

@@ -8,6 +8,7 @@ const ComponentProperties& TAction::Properties() const {
   static const ComponentProperties table{
       {"Caption", Setter(&TAction::SetCaption)},
       {"Enabled", Setter(&TAction::SetEnabled)},
+      {"ShortCut", ShortCutSetter(&TAction::SetShortCut)},
       {"OnExecute", EventSetter(&TAction::SetOnExecute)},
       {"OnUpdate", EventSetter(&TAction::SetOnUpdate)},
   };
@@ -22,6 +23,12 @@ void TAction::SetCaption(const std::string& caption) {
 void TAction::SetEnabled(bool enabled) {
   if (enabled == enabled_) return;
   enabled_ = enabled;
+  Changed();
+}
+
+void TAction::SetShortCut(TShortCut shortCut) {
+  if (shortCut == shortCut_) return;
+  shortCut_ = shortCut;
   Changed();
 }
 

@@ -4,11 +4,12 @@
 #include <vector>
 
 #include "vcl/components/classes.h"
+#include "vcl/menus/shortcuts.h"
 
 namespace vcl {
 
-// Something that shows an action: it follows the action's caption and
-// enabled state.
+// Something that shows an action: it follows the action's caption, enabled
+// state and shortcut.
 class TActionClient {
  public:
   virtual void ActionChanged() = 0;
@@ -17,7 +18,7 @@ class TActionClient {
   ~TActionClient() = default;
 };
 
-// A command with a caption and an enabled state. Executing it first runs
+// A command with a caption, an enabled state and a shortcut. Executing it first runs
 // its update handler, which may enable or disable it, and then its execute
 // handler, only if it is enabled.
 class TAction : public TComponent {
@@ -28,6 +29,8 @@ class TAction : public TComponent {
   void SetCaption(const std::string& caption);
   bool Enabled() const { return enabled_; }
   void SetEnabled(bool enabled);
+  TShortCut ShortCut() const { return shortCut_; }
+  void SetShortCut(TShortCut shortCut);
   void SetOnExecute(TNotifyEvent handler) { onExecute_ = std::move(handler); }
   void SetOnUpdate(TNotifyEvent handler) { onUpdate_ = std::move(handler); }
 
@@ -47,6 +50,7 @@ class TAction : public TComponent {
 
   std::string caption_;
   bool enabled_ = true;
+  TShortCut shortCut_ = 0;
   TNotifyEvent onExecute_;
   TNotifyEvent onUpdate_;
   std::vector<TActionClient*> clients_;

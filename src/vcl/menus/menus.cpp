@@ -29,6 +29,7 @@ TMenuItem::TMenuItem(TComponent* owner) : TComponent(owner), qtAction_(new QActi
 }
 
 TMenuItem::~TMenuItem() {
+  delete keys_.data();
   delete subMenu_.data();
   delete qtAction_.data();
 }
@@ -38,6 +39,7 @@ const ComponentProperties& TMenuItem::Properties() const {
       {"Caption", Setter(&TMenuItem::SetCaption)},
       {"Enabled", Setter(&TMenuItem::SetEnabled)},
       {"ImageIndex", Setter(&TMenuItem::SetImageIndex)},
+      {"ShortCut", ShortCutSetter(&TMenuItem::SetShortCut)},
       {"OnClick", EventSetter(&TMenuItem::SetOnClick)},
       {"Action", ReferenceSetter(&TMenuItem::SetAction, "TAction")},
   };
@@ -63,6 +65,38 @@ void TMenuItem::SetAction(TAction* action) {
 void TMenuItem::ActionChanged() {
   SetEnabled(action_->Enabled());
   SetCaption(action_->Caption());
+  ShowShortCut();
+}
+
+void TMenuItem::SetShortCut(TShortCut shortCut) {
+  shortCut_ = shortCut;
+  ShowShortCut();
+}
+
+void TMenuItem::ShowShortCut() {
+  const QKeySequence keys =
+      KeySequenceOf(action_ != nullptr ? action_->ShortCut() : shortCut_).value_or(QKeySequence());
+  // The menu's own action only shows the keys (and takes them while its
+  // menu is open): a disabled Qt action ignores its keys, and an entry
+  // greyed since its menu was last dropped down may be enabled by now.
+  qtAction_->setShortcut(keys);
+  qtAction_->setShortcutContext(Qt::WidgetShortcut);
+  if (keys.isEmpty() || HostWidget() == nullptr) {
+    delete keys_.data();
+    return;
+  }
+  if (keys_ == nullptr) {
+    keys_ = new QShortcut(HostWidget());
+    QObject::connect(keys_, &QShortcut::activated,
+                     [this] { GuardEvent([this] { ShortCutPressed(); }); });
+  }
+  keys_->setKey(keys);
+}
+
+void TMenuItem::ShortCutPressed() {
+  // An action decides for itself whether it is enabled.
+  if (action_ == nullptr && !enabled_) return;
+  Click();
 }
 
 void TMenuItem::CaptionChanged() {

@@ -4,11 +4,13 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QPointer>
+#include <QShortcut>
 #include <string>
 #include <vector>
 
 #include "vcl/components/classes.h"
 #include "vcl/menus/actions.h"
+#include "vcl/menus/shortcuts.h"
 
 namespace vcl {
 
@@ -32,8 +34,11 @@ class TMenuItems {
 };
 
 // An entry of a menu: a command, or a submenu when it holds entries. An entry
-// bound to an action shows the action's caption and enabled state and
-// executes it when chosen, unless it has an OnClick handler of its own.
+// bound to an action shows the action's caption, enabled state and shortcut
+// and executes it when chosen, unless it has an OnClick handler of its own.
+// Its shortcut is shown beside its caption and chooses it from anywhere in
+// the form's window, also while the entry shows greyed: an action is
+// updated first and runs only if that enables it, as when it is chosen.
 class TMenuItem : public TComponent, public TMenuItems, public TActionClient {
  public:
   explicit TMenuItem(TComponent* owner);
@@ -45,6 +50,9 @@ class TMenuItem : public TComponent, public TMenuItems, public TActionClient {
   void SetEnabled(bool enabled);
   int ImageIndex() const { return imageIndex_; }
   void SetImageIndex(int index) { imageIndex_ = index; }
+  // The entry's own shortcut; one bound to an action shows the action's.
+  TShortCut ShortCut() const { return shortCut_; }
+  void SetShortCut(TShortCut shortCut);
   TAction* Action() const { return action_; }
   void SetAction(TAction* action);
   void SetOnClick(TNotifyEvent handler) { onClick_ = std::move(handler); }
@@ -66,15 +74,19 @@ class TMenuItem : public TComponent, public TMenuItems, public TActionClient {
   friend class TMenuItems;
   void ShowCaption(const std::string& shown);
   void CaptionChanged();
+  void ShowShortCut();
+  void ShortCutPressed();
 
   std::string caption_;
   bool enabled_ = true;
   int imageIndex_ = -1;
+  TShortCut shortCut_ = 0;
   TAction* action_ = nullptr;
   TNotifyEvent onClick_;
   TMenuItems* container_ = nullptr;
   QPointer<QAction> qtAction_;
   QPointer<QMenu> subMenu_;
+  QPointer<QShortcut> keys_;
 };
 
 // The menu bar of a form.
