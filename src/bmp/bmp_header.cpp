@@ -6,6 +6,7 @@
 #include <string>
 
 #include "bmp/bitfields.h"
+#include "bmp/bmp_fields.h"
 #include "bmp/byte_reader.h"
 #include "bmp/picture_size.h"
 #include "bmp/size_math.h"
@@ -15,7 +16,7 @@ namespace {
 
 using Kind = DecodeError::Kind;
 
-constexpr std::size_t kFileHeaderSize = 14;
+constexpr std::size_t kFileHeaderSize = FileHeaderFields::kEnd;
 
 // The versions of the bitmap header, told apart by its size.
 enum class HeaderKind {
@@ -144,7 +145,8 @@ Compression ClassifyCompression(HeaderKind kind, std::uint32_t code) {
 // `fileSize` bytes, all of them up to kHeadBytes.
 InfoHeader ReadInfoHeader(std::span<const std::uint8_t> file, std::uint64_t fileSize) {
   InfoHeader info;
-  ByteReader sizeField(file.subspan(kFileHeaderSize), "the size field of the bitmap header");
+  ByteReader sizeField(file.subspan(kFileHeaderSize + InfoHeaderFields::kSize),
+                       "the size field of the bitmap header");
   info.size = sizeField.U32();
   info.kind = KindOfHeader(info.size);
   if (fileSize - kFileHeaderSize < info.size) {
@@ -157,17 +159,19 @@ InfoHeader ReadInfoHeader(std::span<const std::uint8_t> file, std::uint64_t file
   };
 
   if (info.kind == HeaderKind::Os2Core) {
-    info.width = LoadU16(header + 4);
-    info.height = LoadU16(header + 6);
-    info.planes = LoadU16(header + 8);
-    info.bitCount = LoadU16(header + 10);
+    using F = CoreHeaderFields;
+    info.width = LoadU16(header + F::kWidth);
+    info.height = LoadU16(header + F::kHeight);
+    info.planes = LoadU16(header + F::kPlanes);
+    info.bitCount = LoadU16(header + F::kBitCount);
   } else {
-    info.width = static_cast<std::int32_t>(LoadU32(header + 4));
-    info.height = static_cast<std::int32_t>(LoadU32(header + 8));
-    info.planes = LoadU16(header + 12);
-    info.bitCount = LoadU16(header + 14);
-    info.compressionCode = field32(16);
-    info.colorsUsed = field32(32);
+    using F = InfoHeaderFields;
+    info.width = static_cast<std::int32_t>(LoadU32(header + F::kWidth));
+    info.height = static_cast<std::int32_t>(LoadU32(header + F::kHeight));
+    info.planes = LoadU16(header + F::kPlanes);
+    info.bitCount = LoadU16(header + F::kBitCount);
+    info.compressionCode = field32(F::kCompression);
+    info.colorsUsed = field32(F::kColorsUsed);
   }
   info.compression = ClassifyCompression(info.kind, info.compressionCode);
   info.end = kFileHeaderSize + info.size;
@@ -175,15 +179,17 @@ InfoHeader ReadInfoHeader(std::span<const std::uint8_t> file, std::uint64_t file
   const bool hasMasks = CarriesMasks(info.compression);
   if (hasMasks && info.kind == HeaderKind::Info) {
     const bool withAlpha = info.compression == Compression::AlphaBitfields;
-    const std::size_t maskBytes = withAlpha ? 16 : 12;
+    using F = MaskFields;
+    const std::size_t maskBytes = withAlpha ? F::kEndWithAlpha : F::kEnd;
     ByteReader masks(file.subspan(info.end), "the bit masks after the bitmap header");
     const std::uint8_t* fields = masks.Take(maskBytes);
-    info.masks = {LoadU32(fields), LoadU32(fields + 4), LoadU32(fields + 8),
-                  withAlpha ? LoadU32(fields + 12) : 0};
+    info.masks = {LoadU32(fields + F::kRed), LoadU32(fields + F::kGreen),
+                  LoadU32(fields + F::kBlue), withAlpha ? LoadU32(fields + F::kAlpha) : 0};
     info.end += maskBytes;
   } else if (hasMasks) {
-    info.masks = {field32(40), field32(44), field32(48),
-                  HoldsAlphaMask(info.kind) ? field32(52) : 0};
+    using F = InfoHeaderFields;
+    info.masks = {field32(F::kRedMask), field32(F::kGreenMask), field32(F::kBlueMask),
+                  HoldsAlphaMask(info.kind) ? field32(F::kAlphaMask) : 0};
   }
   return info;
 }
@@ -415,7 +421,7 @@ PictureFormat ReadPictureFormat(std::span<const std::uint8_t> head, std::uint64_
     Fail(Kind::Malformed, "this is not a BMP file: it does not start with \"BM\"");
   }
   const std::uint8_t* fields = fileHeader.Take(kFileHeaderSize);
-  const std::uint32_t pixelOffset = LoadU32(fields + 10);  // the file size at 2 is not trusted
+  const std::uint32_t pixelOffset = LoadU32(fields + FileHeaderFields::kPixelOffset);
 
   const InfoHeader info = ReadInfoHeader(file, fileSize);
   if (info.planes != 1) {

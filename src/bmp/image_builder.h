@@ -24,6 +24,20 @@ class ImageBuilder {
     return image;
   }
 
+  // A picture of that size whose storage is still to be given, through
+  // Storage, before its rows are used (the caller has checked the size).
+  static Image Unfilled(std::int32_t width, std::int32_t height) {
+    Image image;
+    image.width_ = width;
+    image.height_ = height;
+    image.stride_ = static_cast<std::ptrdiff_t>(width) * 3;
+    return image;
+  }
+
+  // The storage of a picture made by Unfilled: 3 * width bytes a row, top
+  // row first.
+  static std::vector<std::uint8_t>& Storage(Image& image) { return image.storage_; }
+
   // A picture whose rows stay in the file's bytes where they lie: the top row
   // at `topRow`, the next one down `stride` bytes further (negative when the
   // file stores the rows bottom-up).

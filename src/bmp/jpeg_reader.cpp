@@ -1,6 +1,16 @@
 // JPEG pictures through libjpeg-turbo. Like libpng it reports errors by a
 // long jump, so every call that can fail runs inside a Guarded* function
 // whose frame holds no C++ object with a destructor.
+//
+// The work any file can cause is bounded. A file of one scan is decoded a
+// row at a time into storage that grows with the rows that arrive, the
+// reading ending at the first row the data does not reach. A file of
+// several scans (progressive ones) has libjpeg hold the coefficients of the
+// whole picture, two bytes a pixel and channel, and refine them with each
+// scan before the first row comes out: such a file is first read whole (its
+// data all comes before its first row anyway), and refused before that
+// memory is taken when it ends early, goes on past what a picture of its
+// size can need, or has more than kMaxScans scans.
 
 // jpeglib.h needs the standard C declarations of FILE and size_t first.
 #include <cstddef>
@@ -14,7 +24,9 @@
 #include <string>
 #include <vector>
 
+#include "bmp/growing_rows.h"
 #include "bmp/image_builder.h"
+#include "bmp/jpeg_scans.h"
 #include "bmp/picture_size.h"
 #include "bmp/png_jpeg.h"
 
@@ -22,6 +34,12 @@ namespace bmp {
 namespace {
 
 using Kind = DecodeError::Kind;
+
+// Each scan of a progressive file passes over every block of the picture,
+// so a small file of thousands of empty scans costs thousands of passes
+// over a large picture. Encoders write about ten; a hundred covers one that
+// refines each channel and band of coefficients on its own.
+constexpr std::uint64_t kMaxScans = 100;
 
 // libjpeg's error manager, extended by where to jump and what went wrong.
 struct JpegErrors {
@@ -102,9 +120,11 @@ class JpegHandle {
   jpeg_decompress_struct decompressor_{};
 };
 
-bool GuardedReadHeader(jpeg_decompress_struct* jpeg, JpegErrors& errors) {
+// Also tells whether the file has more than one scan.
+bool GuardedReadHeader(jpeg_decompress_struct* jpeg, JpegErrors& errors, bool& scans) {
   if (setjmp(errors.jump)) return false;
   jpeg_read_header(jpeg, TRUE);
+  scans = jpeg_has_multiple_scans(jpeg) != 0;
   const bool fourChannels =
       jpeg->jpeg_color_space == JCS_CMYK || jpeg->jpeg_color_space == JCS_YCCK;
   jpeg->out_color_space = fourChannels ? JCS_CMYK : JCS_EXT_BGR;
@@ -144,6 +164,36 @@ void CmykToBgr(const std::uint8_t* in, std::uint8_t* out, std::uint32_t width, b
   }
 }
 
+// Reads the rest of a file of several scans into `held`, from what libjpeg
+// has buffered of it on, up to its end-of-image mark; its scans are counted
+// on the way. libjpeg is then given the held bytes.
+void HoldWholeFile(JpegSource& reader, std::uint64_t cap, std::vector<JOCTET>& held) {
+  JpegScans scans;
+  jpeg_source_mgr& manager = reader.manager;
+  std::span<const JOCTET> next(manager.next_input_byte, manager.bytes_in_buffer);
+  while (true) {
+    const std::size_t taken = scans.Take(next);
+    held.insert(held.end(), next.begin(), next.begin() + static_cast<std::ptrdiff_t>(taken));
+    if (scans.Count() > kMaxScans) {
+      throw DecodeError(Kind::TooLarge, "the JPEG data has more than " + std::to_string(kMaxScans) +
+                                            " scans, more than any encoder writes");
+    }
+    if (held.size() > cap) {
+      throw DecodeError(Kind::TooLarge,
+                        "the JPEG data goes on past what a picture of its size can need");
+    }
+    if (scans.Ended()) break;
+    const std::size_t got = reader.bytes->Read(reader.buffer.data(), reader.buffer.size());
+    if (got == 0) {
+      reader.bytes->RethrowFailure();
+      throw DecodeError(Kind::Truncated, "the file ends inside its JPEG data");
+    }
+    next = std::span<const JOCTET>(reader.buffer.data(), got);
+  }
+  manager.next_input_byte = held.data();
+  manager.bytes_in_buffer = held.size();
+}
+
 }  // namespace
 
 bool LooksLikeJpeg(std::span<const std::uint8_t> start) {
@@ -171,19 +221,36 @@ Image DecodeJpeg(ByteSource& source, const DecodeLimits& limits) {
   reader.manager.resync_to_restart = jpeg_resync_to_restart;
   reader.manager.term_source = Untouched;
   jpeg->src = &reader.manager;
-  if (!GuardedReadHeader(jpeg, errors)) Fail(errors, source);
+  bool severalScans = false;
+  if (!GuardedReadHeader(jpeg, errors, severalScans)) Fail(errors, source);
 
   const std::uint32_t width = jpeg->output_width;
   const std::uint32_t height = jpeg->output_height;
   CheckPictureSize(width, height, limits);
-  Image image =
-      ImageBuilder::Blank(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+  std::vector<JOCTET> held;
+  SpanSource nothingMore({});
+  if (severalScans) {
+    HoldWholeFile(reader, MaxInputBytes(DecodeLimits{std::uint64_t{width} * height}), held);
+    reader.bytes = &nothingMore;
+  }
   if (!GuardedStart(jpeg, errors)) Fail(errors, source);
 
+  Image image =
+      ImageBuilder::Unfilled(static_cast<std::int32_t>(width), static_cast<std::int32_t>(height));
+  GrowingRows rows(ImageBuilder::Storage(image), std::size_t{width} * 3, height);
+  if (severalScans && height > 0) {
+    // libjpeg has taken in every scan: the held bytes are done with, and
+    // every row is there, so the picture is made whole at once.
+    reader.manager.bytes_in_buffer = 0;
+    std::vector<JOCTET>().swap(held);
+    rows.Row(height - 1);
+  }
   const bool cmyk = jpeg->out_color_space == JCS_CMYK;
   std::vector<std::uint8_t> inks(cmyk ? std::size_t{width} * 4 : 0);
-  for (std::int32_t y = 0; y < image.Height(); ++y) {
-    std::uint8_t* row = ImageBuilder::Row(image, y);
+  // libjpeg pads a picture whose data stops early with grey rows; the first
+  // of them ends the reading.
+  for (std::uint32_t y = 0; y < height && !errors.ranOut; ++y) {
+    std::uint8_t* row = rows.Row(y);
     if (!GuardedReadRow(jpeg, errors, cmyk ? inks.data() : row)) Fail(errors, source);
     if (cmyk) CmykToBgr(inks.data(), row, width, jpeg->saw_Adobe_marker != 0);
   }

@@ -11,6 +11,7 @@
 #include <system_error>
 #include <utility>
 
+#include "bmp/bmp_fields.h"
 #include "bmp/byte_reader.h"
 #include "bmp/file_bytes.h"
 #include "bmp/file_head.h"
@@ -19,7 +20,6 @@
 namespace bmp {
 namespace {
 
-constexpr std::size_t kPixelOffsetField = 10;  // in the 14-byte file header
 constexpr std::size_t kChunk = std::size_t{64} << 10;
 
 [[noreturn]] void FailSystem(const std::string& name) {
@@ -61,7 +61,7 @@ std::pair<std::vector<std::uint8_t>, std::size_t> FileWithRoomForPixels(
   core::ResizeLargeBuffer(file, kept + static_cast<std::size_t>(pixelBytes));
   std::copy(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(kept), file.begin());
   for (std::size_t i = 0; i < 4; ++i) {
-    file[kPixelOffsetField + i] = static_cast<std::uint8_t>(kept >> (8 * i));
+    file[FileHeaderFields::kPixelOffset + i] = static_cast<std::uint8_t>(kept >> (8 * i));
   }
   return {std::move(file), kept};
 }
@@ -141,8 +141,8 @@ std::vector<std::uint8_t> ReadBmpFromStream(PictureInput& input, const DecodeLim
 
 }  // namespace
 
-PictureInput::PictureInput(int descriptor, bool owned, std::string name)
-    : descriptor_(descriptor), owned_(owned), name_(std::move(name)) {
+PictureInput::PictureInput(int descriptor, core::UniqueFd owned, std::string name)
+    : descriptor_(descriptor), owned_(std::move(owned)), name_(std::move(name)) {
   struct stat status {};
   if (::fstat(descriptor_, &status) != 0) FailSystem(name_);
   if (S_ISDIR(status.st_mode))
@@ -157,27 +157,18 @@ PictureInput PictureInput::Open(const std::filesystem::path& path) {
 }
 
 PictureInput PictureInput::Adopt(int descriptor, std::string name) {
-  try {
-    return PictureInput(descriptor, true, std::move(name));
-  } catch (...) {
-    ::close(descriptor);
-    throw;
-  }
+  return PictureInput(descriptor, core::UniqueFd(descriptor), std::move(name));
 }
 
 PictureInput PictureInput::Borrow(int descriptor, std::string name) {
-  return PictureInput(descriptor, false, std::move(name));
+  return PictureInput(descriptor, core::UniqueFd(), std::move(name));
 }
 
 PictureInput::PictureInput(PictureInput&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
-      owned_(std::exchange(other.owned_, false)),
+      owned_(std::move(other.owned_)),
       name_(std::move(other.name_)),
       size_(other.size_) {}
-
-PictureInput::~PictureInput() {
-  if (owned_) ::close(descriptor_);
-}
 
 std::size_t PictureInput::ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
   std::size_t filled = 0;

@@ -8,6 +8,7 @@
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/byte_source.h"
+#include "core/unique_fd.h"
 
 namespace bmp {
 
@@ -32,7 +33,7 @@ class PictureInput {
   PictureInput& operator=(PictureInput&&) = delete;
   PictureInput(const PictureInput&) = delete;
   PictureInput& operator=(const PictureInput&) = delete;
-  ~PictureInput();
+  ~PictureInput() = default;
 
   const std::string& Name() const { return name_; }
   // The size of a regular file; -1 for a stream.
@@ -48,10 +49,10 @@ class PictureInput {
   std::size_t ReadFull(std::uint8_t* out, std::size_t count);
 
  private:
-  PictureInput(int descriptor, bool owned, std::string name);
+  PictureInput(int descriptor, core::UniqueFd owned, std::string name);
 
   int descriptor_ = -1;
-  bool owned_ = false;
+  core::UniqueFd owned_;  // descriptor_ when this input closes it
   std::string name_;
   std::int64_t size_ = -1;
 };

@@ -18,6 +18,7 @@
 #include "bmp/picture_rows.h"
 #include "bmp/png_jpeg.h"
 #include "cli/picture_kind.h"
+#include "core/unique_fd.h"
 
 namespace cli {
 namespace {
@@ -25,23 +26,6 @@ namespace {
 [[noreturn]] void Refuse(const std::string& reason) {
   throw bmp::DecodeError(bmp::DecodeError::Kind::Unsupported, reason);
 }
-
-// An open file descriptor, closed when it goes.
-class Descriptor {
- public:
-  explicit Descriptor(int descriptor) : descriptor_(descriptor) {}
-  ~Descriptor() {
-    if (descriptor_ >= 0) ::close(descriptor_);
-  }
-  Descriptor(const Descriptor&) = delete;
-  Descriptor& operator=(const Descriptor&) = delete;
-  int get() const { return descriptor_; }
-  // Gives the descriptor up to the caller, who closes it.
-  int Release() { return std::exchange(descriptor_, -1); }
-
- private:
-  int descriptor_;
-};
 
 // Refuses what is not a file of bytes that ends: a folder, a device (/dev/zero
 // never ends, a terminal waits for typing). Pipes and sockets are read.
@@ -171,11 +155,11 @@ bmp::Image ReadStream(bmp::PictureInput& input, int descriptor, bmp::Alpha alpha
 
 bmp::PictureRows ReadPicture(const std::string& input, bmp::Alpha alpha) {
   const bool standardInput = input == kStandardInput;
-  Descriptor opened(standardInput ? -1 : ::open(input.c_str(), O_RDONLY | O_CLOEXEC));
-  if (!standardInput && opened.get() < 0) {
+  core::UniqueFd opened(standardInput ? -1 : ::open(input.c_str(), O_RDONLY | O_CLOEXEC));
+  if (!standardInput && opened.Get() < 0) {
     throw bmp::FileReadError("cannot read it: " + std::generic_category().message(errno));
   }
-  const int descriptor = standardInput ? STDIN_FILENO : opened.get();
+  const int descriptor = standardInput ? STDIN_FILENO : opened.Get();
   CheckReadable(descriptor, standardInput);
   // A file read row by row keeps its descriptor until the rows are done.
   bmp::PictureInput picture = standardInput

@@ -148,11 +148,11 @@ template <std::size_t... kIndex>
 }  // namespace
 
 // The three colour bytes of each pixel lie three bytes apart. Byte shuffles
-// (SSSE3, wider in AVX2) take them apart for 16 or 32 pixels at once, which
-// makes packing several times faster than one pixel at a time; the loader
-// picks the widest copy the processor can run.
+// (SSSE3, wider in AVX2 and AVX-512) take them apart for 16, 32 or 64 pixels
+// at once, which makes packing several times faster than one pixel at a
+// time; the loader picks the widest copy the processor can run.
 #if defined(__x86_64__) && defined(__ELF__)
-[[gnu::target_clones("avx2", "ssse3", "default")]]
+[[gnu::target_clones("arch=x86-64-v4", "avx2", "ssse3", "default")]]
 #endif
 void PackRow(const PixelEncoding& encoding, const std::uint8_t* row, const std::uint8_t* alpha,
              std::int32_t width, std::uint8_t* packed) {

@@ -57,7 +57,7 @@ OutputTarget::OutputTarget(const fs::path& target, std::optional<std::uint64_t> 
     return;
   }
   if (!S_ISREG(existing.st_mode)) {
-    fd_ = UniqueFd(::open(file_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+    fd_ = core::UniqueFd(::open(file_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
     if (!fd_) Refuse(name_, ErrnoText(errno));
     return;
   }
@@ -96,7 +96,7 @@ bool OutputTarget::OpenReplacement(const struct stat& existing) {
 }
 
 void OutputTarget::OpenInPlace(std::optional<std::uint64_t> size) {
-  fd_ = UniqueFd(::open(file_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
+  fd_ = core::UniqueFd(::open(file_.c_str(), O_WRONLY | O_NOCTTY | O_CLOEXEC));
   if (!fd_) Refuse(name_, ErrnoText(errno));
   // Two writers of one file in place would leave a mix of both: another run
   // (or another output of this one) writing it holds the lock, and this one
@@ -116,7 +116,7 @@ void OutputTarget::OpenDescriptor(int descriptor) {
     Refuse(name_, "descriptor " + std::to_string(descriptor) + " is open for reading only");
   }
   // A copy of its own, which Commit may close.
-  fd_ = UniqueFd(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
+  fd_ = core::UniqueFd(::fcntl(descriptor, F_DUPFD_CLOEXEC, 0));
   if (!fd_) Refuse(name_, ErrnoText(errno));
 }
 

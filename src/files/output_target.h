@@ -6,8 +6,8 @@
 #include <filesystem>
 #include <optional>
 
+#include "core/unique_fd.h"
 #include "files/temporary_file.h"
-#include "files/unique_fd.h"
 
 namespace files {
 
@@ -52,7 +52,7 @@ class OutputTarget {
   std::filesystem::path name_;  // as given, for messages
   std::filesystem::path file_;  // links followed
   std::optional<TemporaryFile> temporary_;
-  UniqueFd fd_;                   // when the target itself, or a descriptor, is written
+  core::UniqueFd fd_;             // when the target itself, or a descriptor, is written
   struct stat inPlaceBefore_ {};  // a file written in place, as it was when locked
   bool inPlace_ = false;
   bool reserved_ = false;

@@ -43,9 +43,9 @@ fs::path TakeFreshName(const fs::path& target, Create create) {
 
 // An unnamed file in `folder`, or none where the file system (or the system)
 // cannot make one or give it a name later.
-UniqueFd CreateUnnamed(const fs::path& folder) {
+core::UniqueFd CreateUnnamed(const fs::path& folder) {
 #ifdef O_TMPFILE
-  UniqueFd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
+  core::UniqueFd fd(::open(folder.c_str(), O_TMPFILE | O_WRONLY | O_CLOEXEC, 0666));
   if (!fd) {
     // Kernels without unnamed files see a folder opened for writing.
     if (errno == EOPNOTSUPP || errno == EISDIR || errno == EINVAL) return {};
@@ -69,7 +69,7 @@ TemporaryFile::TemporaryFile(const fs::path& target) : fd_(CreateUnnamed(FolderO
     fd = ::open(candidate.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     return fd >= 0;
   });
-  fd_ = UniqueFd(fd);
+  fd_ = core::UniqueFd(fd);
   Name(name);
 }
 

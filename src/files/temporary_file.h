@@ -4,8 +4,8 @@
 #include <optional>
 #include <utility>
 
+#include "core/unique_fd.h"
 #include "files/removed_on_signal.h"
-#include "files/unique_fd.h"
 
 namespace files {
 
@@ -44,7 +44,7 @@ class TemporaryFile {
 
   void Name(std::filesystem::path name);
 
-  UniqueFd fd_;
+  core::UniqueFd fd_;
   std::optional<Named> named_;  // empty while the file has no name
 };
 

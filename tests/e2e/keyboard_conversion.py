@@ -5,8 +5,9 @@ On a private Xvfb display (no window manager) it opens a picture through
 File, Open..., converts it through Image, Convert Into, 8 bit Color 332, saves
 the listing through File, Save as... and leaves through File, Exit; each step
 goes through the menus' access keys. The saved file must equal bmp2hex's
-listing of the same picture byte for byte, and the program must end with exit
-code 0.
+listing of the same picture byte for byte, both with --layout 332 and with no
+options at all (its default output), and the program must end with exit code
+0.
 
 usage: keyboard_conversion.py --program BMPCONVERTER --bmp2hex BMP2HEX
 """
@@ -16,8 +17,8 @@ import os
 import subprocess
 import sys
 
-from x11_driver import (OPEN_TITLE, SAVE_TITLE, STEP_TIMEOUT, expect_exit, expect_saved_listing,
-                        program_on_own_display, run_driven, write_picture)
+from x11_driver import (OPEN_TITLE, SAVE_TITLE, STEP_TIMEOUT, Failure, expect_exit,
+                        expect_saved_listing, program_on_own_display, run_driven, write_picture)
 
 
 def run(program_path, bmp2hex_path, workdir):
@@ -26,6 +27,8 @@ def run(program_path, bmp2hex_path, workdir):
     write_picture(picture, 37, 23)
     expected = subprocess.run([bmp2hex_path, "--layout", "332", picture], check=True,
                               capture_output=True, timeout=STEP_TIMEOUT).stdout
+    default = subprocess.run([bmp2hex_path, picture], check=True, capture_output=True,
+                             timeout=STEP_TIMEOUT).stdout
 
     with program_on_own_display(program_path, workdir) as program:
         program.menu(["f", "o"])  # File, Open...
@@ -39,6 +42,9 @@ def run(program_path, bmp2hex_path, workdir):
         program.answer_file_dialog(SAVE_TITLE, listing)
         program.expect_no_box("File, Save as...")
         expect_saved_listing(listing, expected)
+        if default != expected:
+            raise Failure("the saved listing differs from bmp2hex's default output, with no "
+                          f"options ({len(default)} bytes)")
 
         program.menu(["f", "x"])  # File, Exit
         expect_exit(program, 0, "File, Exit")

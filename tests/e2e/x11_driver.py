@@ -69,33 +69,57 @@ def write_picture(path, width, height):
 
 class Display:
     """An Xvfb server on a display number it picks itself, with one screen of
-    `screen` (WIDTHxHEIGHTxDEPTH)."""
+    `screen` (WIDTHxHEIGHTxDEPTH), ready once it accepts a connection; its
+    output is kept for the failures' messages."""
 
     def __init__(self, screen="1280x1024x24"):
+        self.log = tempfile.TemporaryFile()
         read_end, write_end = os.pipe()
         self.process = subprocess.Popen(
             ["Xvfb", "-displayfd", str(write_end), "-screen", "0", screen,
              "-nolisten", "tcp"],
-            pass_fds=(write_end,), stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+            pass_fds=(write_end,), stdout=self.log, stderr=self.log,
             preexec_fn=die_with_parent)
         os.close(write_end)
         try:
-            number = b""
-            deadline = time.monotonic() + STEP_TIMEOUT
-            while not number.endswith(b"\n"):
-                left = deadline - time.monotonic()
-                if left <= 0 or not select.select([read_end], [], [], left)[0]:
-                    raise Failure("Xvfb did not report its display")
-                chunk = os.read(read_end, 16)
-                if not chunk:
-                    raise Failure("Xvfb ended before it reported its display")
-                number += chunk
+            self.name = ":" + self._reported_number(read_end)
+            # Xvfb reports its number before every client can connect: under
+            # load a program started at once was refused the display.
+            wait_for(f"the display {self.name} to accept a connection", self._accepts)
+        except Failure as failure:
+            message = f"{failure}; {self.output()}"
+            self.close()
+            raise Failure(message) from None
         finally:
             os.close(read_end)
-        self.name = ":" + number.decode().strip()
+
+    def _reported_number(self, read_end):
+        number = b""
+        deadline = time.monotonic() + STEP_TIMEOUT
+        while not number.endswith(b"\n"):
+            left = deadline - time.monotonic()
+            if left <= 0 or not select.select([read_end], [], [], left)[0]:
+                raise Failure("Xvfb did not report its display")
+            chunk = os.read(read_end, 16)
+            if not chunk:
+                raise Failure("Xvfb ended before it reported its display")
+            number += chunk
+        return number.decode().strip()
+
+    def _accepts(self):
+        if self.process.poll() is not None:
+            raise Failure(f"Xvfb ended with status {self.process.returncode}")
+        probe = subprocess.run(["xdpyinfo", "-display", self.name], stdout=subprocess.DEVNULL,
+                               stderr=subprocess.DEVNULL, timeout=STEP_TIMEOUT)
+        return probe.returncode == 0
+
+    def output(self):
+        self.log.seek(0)
+        return "Xvfb's log:\n" + self.log.read().decode("utf-8", errors="replace")
 
     def close(self):
         stop(self.process)
+        self.log.close()
 
 
 def stop(process):
@@ -227,6 +251,7 @@ def program_on_own_display(path, workdir, args=(), screen="1280x1024x24", env=No
         if program is not None:
             program.close()
             print("the program's output:\n" + program.output(), file=sys.stderr)
+        print(display.output(), file=sys.stderr)
         raise
     finally:
         if program is not None:

@@ -2,11 +2,13 @@
 
 #include <unistd.h>
 
+#include <cerrno>
 #include <utility>
 
-namespace files {
+namespace core {
 
-// An open file descriptor, closed when its owner goes.
+// An open file descriptor, closed when its owner goes: the one owner of
+// descriptors, for reading pictures and writing output files alike.
 class UniqueFd {
  public:
   UniqueFd() = default;
@@ -25,6 +27,8 @@ class UniqueFd {
 
   int Get() const { return fd_; }
   explicit operator bool() const { return fd_ >= 0; }
+  // Gives the descriptor up to the caller, who closes it.
+  int Release() { return std::exchange(fd_, -1); }
 
   // Closes the descriptor and says whether the system reported an error, as
   // some file systems do only at close: the errno, or 0.
@@ -38,4 +42,4 @@ class UniqueFd {
   int fd_ = -1;
 };
 
-}  // namespace files
+}  // namespace core
