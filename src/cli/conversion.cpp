@@ -39,7 +39,10 @@ Recipe RecipeOf(const Options& options) {
            options.invert},
           options.format,
           options.paletteEncoding,
-          options.edits};
+          options.edits,
+          options.cStorage,
+          options.verbosity != Verbosity::Quiet && !options.background &&
+              core::BitsOf(*options.pixels.format, core::Channel::Alpha) == 0};
 }
 
 std::vector<Conversion> PlanConversions(const Options& options) {
@@ -49,6 +52,7 @@ std::vector<Conversion> PlanConversions(const Options& options) {
     const fs::path stem = fs::path(input).stem();
     Conversion conversion{input,
                           options.headerName.value_or(standardInput ? input : AbsoluteName(input)),
+                          options.headerName.value_or(input),
                           options.symbol.value_or(standardInput ? std::string(kStandardInputSymbol)
                                                                 : CSymbolFromStem(stem.string())),
                           {},
@@ -79,7 +83,8 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // conversion before Commit, which leaves a replaced file as it was.
   const Packing& packing = recipe.packing;
   const core::PixelFormat& format = *packing.encoding.format;
-  const bool keepsAlpha = packing.background || core::BitsOf(format, core::Channel::Alpha) > 0;
+  const bool keepsAlpha = packing.background || recipe.noteTransparency ||
+                          core::BitsOf(format, core::Channel::Alpha) > 0;
   const std::string input = conversion.input.string();
   const bmp::Alpha alpha = keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop;
   // Edits need the picture whole; without them its rows stream through.
@@ -88,7 +93,7 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
           ? bmp::PictureRows(EditedPicture(ReadPicture(input, alpha), recipe.edits,
                                            packing.background.value_or(core::Bgr24{})))
           : ReadPicture(input, alpha);
-  const PictureSize size{picture.Width(), picture.Height()};
+  PictureSize size{picture.Width(), picture.Height()};
   if (size.width <= 0 || size.height <= 0) {
     if (!recipe.format->refusesEmpty.empty()) {
       throw std::runtime_error("the picture is empty (0 x 0), and " +
@@ -106,17 +111,14 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
                            picture.HasAlpha() ? packing.background : std::nullopt);
   }
 
-  const OutputNotes notes{conversion.headerName,
-                          conversion.symbol,
-                          packing.encoding,
-                          packing.dithering,
-                          picture.HasAlpha() ? packing.background : std::nullopt,
-                          packing.layout,
-                          indexed ? indexed->palette : std::vector<core::Bgr24>{},
-                          recipe.paletteEncoding,
-                          packing.threshold,
-                          packing.invert,
-                          edit::Describe(recipe.edits)};
+  const OutputNotes notes{
+      conversion.headerName,  conversion.givenName,
+      conversion.symbol,      packing.encoding,
+      packing.dithering,      picture.HasAlpha() ? packing.background : std::nullopt,
+      packing.layout,         indexed ? indexed->palette : std::vector<core::Bgr24>{},
+      recipe.paletteEncoding, packing.threshold,
+      packing.invert,         edit::Describe(recipe.edits),
+      recipe.cStorage};
   const core::PackedShape shape =
       core::PackedShape::Of(packing.encoding, size.width, size.height, packing.layout);
   Output output(conversion.destination, recipe.format->size(notes, shape));
@@ -147,6 +149,7 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   output.Commit();
   if (previewFile) previewFile->Commit();
   if (paletteFile) paletteFile->Commit();
+  size.droppedTransparency = indexed ? indexed->droppedTransparency : rows.DroppedTransparency();
   return size;
 }
 
