@@ -56,7 +56,8 @@ case "$mode" in
   run) [ "$virtual_display" = no ] || packages+=(xvfb xauth) ;;
   test)
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
-      xvfb xauth xdotool x11-apps x11-utils gcc-arm-none-eabi dpkg-dev file lintian
+      xvfb xauth xdotool x11-apps x11-utils gcc-arm-none-eabi gcc-avr avr-libc binutils-avr
+      dpkg-dev file lintian
       desktop-file-utils appstream acl fonts-noto-color-emoji python3-xlib libglib2.0-bin)
     ;;
   install) packages+=(dpkg-dev file) ;;

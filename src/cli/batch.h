@@ -10,6 +10,7 @@ namespace cli {
 struct TaskReport {
   bool failed = false;
   std::string message;  // empty when there is nothing to say
+  std::string note;     // said before the message; empty for none
 };
 
 // Runs task(0) to task(count - 1), up to `jobs` of them at a time on threads

@@ -33,29 +33,52 @@ std::vector<core::Bgr24> ShownPalette(const std::vector<core::Bgr24>& palette,
   return shown;
 }
 
-std::string CPalette(const OutputNotes& notes) {
+std::string CPaletteName(const OutputNotes& notes) {
+  return core::IsIndexed(*notes.pixels.format) ? notes.symbol + "_palette" : "";
+}
+
+namespace {
+
+std::string CountMacro(const OutputNotes& notes) {
+  return CMacroName(notes.symbol, "_PALETTE_COLOURS");
+}
+
+}  // namespace
+
+std::string CPaletteMacro(const OutputNotes& notes) {
   if (!core::IsIndexed(*notes.pixels.format)) return "";
   const core::PixelFormat& format = *notes.paletteEncoding.format;
   const std::size_t size = core::BytesPerPixel(format);
-  const std::string count = CMacroName(notes.symbol, "_PALETTE_COLOURS");
-  std::string text = "\n/* Entry i is the colour of index i: " + std::string(format.name) + " (" +
+  std::string text = "\n/* Entry i of " + CPaletteName(notes) +
+                     " is the colour of index i: " + std::string(format.name) + " (" +
                      core::BitPlaces(format) + "), " + std::to_string(size) +
                      (size == 1 ? " byte" : " bytes") + " a colour";
   if (size > 1)
     text +=
         std::string(", ") + std::string(core::NameOf(notes.paletteEncoding.byteOrder).description);
-  text += ". */\n#define " + count + " " + std::to_string(notes.palette.size()) +
-          "\n\nconst uint8_t " + notes.symbol + "_palette[" + count + " * " + std::to_string(size) +
-          "] = {\n";
+  return text + ". */\n#define " + CountMacro(notes) + " " + std::to_string(notes.palette.size()) +
+         "\n";
+}
+
+std::string CPaletteArray(const OutputNotes& notes) {
+  if (!core::IsIndexed(*notes.pixels.format)) return "";
+  return CPaletteName(notes) + "[" + CountMacro(notes) + " * " +
+         std::to_string(core::BytesPerPixel(*notes.paletteEncoding.format)) + "]";
+}
+
+std::string CPaletteEntries(const OutputNotes& notes, std::string_view indent) {
+  if (!core::IsIndexed(*notes.pixels.format)) return "";
+  const std::size_t size = core::BytesPerPixel(*notes.paletteEncoding.format);
   const std::string bytes = PaletteBytes(notes.palette, notes.paletteEncoding);
+  std::string text;
   std::string line(core::RowLineCapacity(size), ' ');
   for (std::size_t i = 0; i < notes.palette.size(); ++i) {
     char* end = core::FormatPackedRow(
         reinterpret_cast<const std::uint8_t*>(bytes.data() + i * size), size, line.data());
-    text.append("    ").append(line.data(), static_cast<std::size_t>(end - line.data()));
+    text.append(indent).append(line.data(), static_cast<std::size_t>(end - line.data()));
     text += '\n';
   }
-  return text + "};\n";
+  return text;
 }
 
 }  // namespace cli

@@ -1,6 +1,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "cli/formats.h"
@@ -18,10 +19,17 @@ std::string PaletteBytes(const std::vector<core::Bgr24>& palette,
 std::vector<core::Bgr24> ShownPalette(const std::vector<core::Bgr24>& palette,
                                       const core::PixelEncoding& encoding);
 
-// For an indexed format, the C source's palette: SYMBOL_PALETTE_COLOURS and
-// const uint8_t symbol_palette[], one entry a line, each as
-// notes.paletteEncoding stores it; "" for any other format. The C writer
-// puts it after the indices.
-std::string CPalette(const OutputNotes& notes);
+// For an indexed format, the parts of the C source's palette; each is ""
+// for any other format. The C writer places them and gives the array the
+// pixels' storage.
+// The array's name: symbol_palette.
+std::string CPaletteName(const OutputNotes& notes);
+// The comment that says how an entry is stored, and SYMBOL_PALETTE_COLOURS:
+// a line apart from the macros before it.
+std::string CPaletteMacro(const OutputNotes& notes);
+// "symbol_palette[SYMBOL_PALETTE_COLOURS * 2]", for its declarations.
+std::string CPaletteArray(const OutputNotes& notes);
+// One entry a line after `indent`, each as notes.paletteEncoding stores it.
+std::string CPaletteEntries(const OutputNotes& notes, std::string_view indent);
 
 }  // namespace cli

@@ -63,6 +63,9 @@ Recipe RecipeOf(const Options& options) {
           options.format,
           options.paletteEncoding,
           options.edits,
+          options.cStorage,
+          options.verbosity != Verbosity::Quiet && !options.background &&
+              core::BitsOf(*options.pixels.format, core::Channel::Alpha) == 0,
           options.frame};
 }
 
@@ -73,6 +76,7 @@ std::vector<Conversion> PlanConversions(const Options& options) {
     const fs::path stem = fs::path(input).stem();
     Conversion conversion{input,
                           options.headerName.value_or(standardInput ? input : AbsoluteName(input)),
+                          options.headerName.value_or(input),
                           options.symbol.value_or(standardInput ? std::string(kStandardInputSymbol)
                                                                 : CSymbolFromStem(stem.string())),
                           {},
@@ -103,7 +107,8 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // conversion before Commit, which leaves a replaced file as it was.
   const Packing& packing = recipe.packing;
   const core::PixelFormat& format = *packing.encoding.format;
-  const bool keepsAlpha = packing.background || core::BitsOf(format, core::Channel::Alpha) > 0;
+  const bool keepsAlpha = packing.background || recipe.noteTransparency ||
+                          core::BitsOf(format, core::Channel::Alpha) > 0;
   const std::string input = conversion.input.string();
   const bmp::Alpha alpha = keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop;
   std::vector<bmp::PictureRows> frames = ReadPicture(input, alpha);
@@ -121,7 +126,7 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
     frames = std::move(edited);
   }
   bmp::PictureRows& picture = frames.front();
-  const PictureSize size{picture.Width(), picture.Height()};
+  PictureSize size{picture.Width(), picture.Height()};
   if (size.width <= 0 || size.height <= 0) {
     if (!recipe.format->refusesEmpty.empty()) {
       throw std::runtime_error("the picture is empty (0 x 0), and " +
@@ -139,18 +144,14 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
                            picture.HasAlpha() ? packing.background : std::nullopt);
   }
 
-  const OutputNotes notes{conversion.headerName,
-                          conversion.symbol,
-                          packing.encoding,
-                          packing.dithering,
-                          picture.HasAlpha() ? packing.background : std::nullopt,
-                          packing.layout,
-                          indexed ? indexed->palette : std::vector<core::Bgr24>{},
-                          recipe.paletteEncoding,
-                          packing.threshold,
-                          packing.invert,
-                          edit::Describe(recipe.edits),
-                          frames.size()};
+  const OutputNotes notes{
+      conversion.headerName,  conversion.givenName,
+      conversion.symbol,      packing.encoding,
+      packing.dithering,      picture.HasAlpha() ? packing.background : std::nullopt,
+      packing.layout,         indexed ? indexed->palette : std::vector<core::Bgr24>{},
+      recipe.paletteEncoding, packing.threshold,
+      packing.invert,         edit::Describe(recipe.edits),
+      recipe.cStorage,        frames.size()};
   const core::PackedShape shape =
       core::PackedShape::Of(packing.encoding, size.width, size.height, packing.layout);
   Output output(conversion.destination, recipe.format->size(notes, shape));
@@ -184,6 +185,7 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   output.Commit();
   if (previewFile) previewFile->Commit();
   if (paletteFile) paletteFile->Commit();
+  size.droppedTransparency = indexed ? indexed->droppedTransparency : rows.DroppedTransparency();
   return size;
 }
 

@@ -19,7 +19,8 @@ namespace cli {
 struct Conversion {
   std::filesystem::path input;
   std::string headerName;
-  std::string symbol;  // the C array's name
+  std::string givenName;  // the input as the command line gave it, or --name: for the C comment
+  std::string symbol;     // the C array's name
   std::filesystem::path destination;
   std::filesystem::path preview;
   std::filesystem::path palette;  // an indexed format's palette entries, or none
@@ -32,6 +33,8 @@ struct Recipe {
   const OutputFormat* format = nullptr;
   core::PixelEncoding paletteEncoding;  // of an indexed format's palette entries
   edit::Edits edits;                    // made before packing
+  CStorage cStorage;                    // where the C arrays go
+  bool noteTransparency = false;        // find out whether transparency was dropped
   std::optional<std::size_t> frame;     // the one frame to convert; none converts all
 };
 
@@ -39,17 +42,21 @@ Recipe RecipeOf(const Options& options);
 
 // The conversions that the options ask for. The header names an input by its
 // absolute path, cleaned of "." and "..", as the window shows it, standard
-// input by "-", unless --name gives the text. With --output-dir, each input
+// input by "-", unless --name gives the text; the C comment names it as
+// given, so that its text is the same wherever it is made. With --output-dir, each input
 // goes to DIR/<file name without extension> with the format's extension, its
 // preview beside it as <...>.preview.png; otherwise to --output, where "-" or
 // no --output means standard output, and a preview without a file of its own
 // beside the output.
 std::vector<Conversion> PlanConversions(const Options& options);
 
-// The size of a converted picture.
+// The size of a converted picture, and whether pixels that were partly or
+// wholly transparent were packed as opaque (known only with the recipe's
+// noteTransparency).
 struct PictureSize {
   std::int32_t width = 0;
   std::int32_t height = 0;
+  bool droppedTransparency = false;
 };
 
 // Decodes the input and writes its output (and preview): every frame of an

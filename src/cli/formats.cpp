@@ -3,8 +3,10 @@
 #include <algorithm>
 #include <cstdio>
 #include <utility>
+#include <vector>
 
 #include "cli/c_palette.h"
+#include "cli/c_storage.h"
 #include "cli/c_symbol.h"
 #include "core/hex_listing.h"
 
@@ -58,8 +60,9 @@ constexpr std::pair<Dithering, std::string_view> kDitheredNotes[] = {
     {Dithering::Ordered, ", dithered (ordered)"}};
 
 // The parts of a C source, in order: the comment, the guard's start, the
-// includes, the macros and the array's declaration; then the rows; then the
-// array's and the guard's ends.
+// includes, the macros, the arrays' declarations and the start of the
+// pixels' definition; then the rows; then the palette's definition, if any,
+// and the ends.
 // How the header line of a frame's block names it.
 std::string FrameName(const OutputNotes& notes, std::size_t frame) {
   if (notes.frames == 1) return notes.pictureName;
@@ -70,15 +73,20 @@ std::string FrameName(const OutputNotes& notes, std::size_t frame) {
 struct CSource {
   std::string comment;
   std::string guard;
+  std::string implementation;  // the macro that selects the unit holding the arrays
   std::string widthMacro;
   std::string heightMacro;
   std::string rowMacro;
-  std::string pagesMacro;   // of a picture in pages, else ""
-  std::string framesMacro;  // of an animation, else ""
-  std::string rowBytes;     // the macro that gives the bytes of a row in the array's size
+  std::string pagesMacro;           // of a picture in pages, else ""
+  std::string framesMacro;          // of an animation, else ""
+  std::string rowBytes;             // the macro that gives the bytes of a row in the array's size
+  std::vector<std::string> arrays;  // the arrays' names, the pixels first
+  std::string declarator;           // of the pixels: "const uint8_t logo[...] attributes"
+  std::string paletteDeclarator;    // of an indexed format's palette, else ""
 
   CSource(const OutputNotes& notes, const core::PackedShape& shape)
       : guard(CMacroName(notes.symbol, "_H")),
+        implementation(CMacroName(notes.symbol, "_IMPLEMENTATION")),
         widthMacro(CMacroName(notes.symbol, "_WIDTH")),
         heightMacro(CMacroName(notes.symbol, "_HEIGHT")),
         rowMacro(CMacroName(notes.symbol, "_BYTES_PER_ROW")),
@@ -89,13 +97,13 @@ struct CSource {
         rowBytes(shape.bytesPerRow == static_cast<std::size_t>(shape.width) ? widthMacro
                                                                             : rowMacro) {
     const bool pages = notes.layout.scan == core::Scan::Pages;
-    comment = CommentText(notes.pictureName) + ": " +
+    comment = CommentText(notes.givenName) + ": " +
               (framesMacro.empty() ? "" : Count(notes.frames, "frame") + " of ") +
               std::to_string(shape.width) + " x " + std::to_string(shape.height) + " pixels in " +
               StoredAs(notes.pixels, notes.layout) + ", " + Count(shape.bytesPerRow, "byte") +
               (pages ? " a page, top page first" : " a row, top row first");
-    if (core::IsIndexed(*notes.pixels.format))
-      comment += ", indices into " + notes.symbol + "_palette";
+    const std::string palette = CPaletteName(notes);
+    if (!palette.empty()) comment += ", indices into " + palette;
     if (notes.pixels.format == &core::FormatNamed("mono") && notes.dithering == Dithering::Off &&
         notes.threshold != kDefaultThreshold) {
       comment += ", 1 from luma " + std::to_string(notes.threshold);
@@ -111,18 +119,49 @@ struct CSource {
       comment += std::string(", transparency over #") + colour;
     }
     if (!notes.edits.empty()) comment += ", edits: " + notes.edits;
+    const std::string attributes = CAttributes(notes.storage);
+    arrays.push_back(notes.symbol);
+    declarator =
+        "const uint8_t " + notes.symbol + (framesMacro.empty() ? "" : "[" + framesMacro + "]") +
+        "[" + (pagesMacro.empty() ? heightMacro : pagesMacro) + " * " + rowBytes + "]" + attributes;
+    if (!palette.empty()) {
+      arrays.push_back(palette);
+      paletteDeclarator = "const uint8_t " + CPaletteArray(notes) + attributes;
+    }
   }
 
   std::string Head(const OutputNotes& notes, const core::PackedShape& shape) const {
-    return "/* " + comment + ". Made by bmp2hex. */\n" + "#ifndef " + guard + "\n#define " + guard +
-           "\n\n#include <stdint.h>\n\n" + Define(widthMacro, std::to_string(shape.width)) +
-           Define(heightMacro, std::to_string(shape.height)) +
-           Define(rowMacro, std::to_string(shape.bytesPerRow)) +
-           (pagesMacro.empty() ? "" : Define(pagesMacro, std::to_string(shape.rows))) +
-           (framesMacro.empty() ? "" : Define(framesMacro, std::to_string(notes.frames))) +
-           "\nconst uint8_t " + notes.symbol +
-           (framesMacro.empty() ? "" : "[" + framesMacro + "]") + "[" +
-           (pagesMacro.empty() ? heightMacro : pagesMacro) + " * " + rowBytes + "] = {\n";
+    const CStorage& storage = notes.storage;
+    const std::string head =
+        "/* " + comment + ". Made by bmp2hex. */\n" +
+        CStorageNote(storage, arrays, implementation) + "#ifndef " + guard + "\n#define " + guard +
+        "\n\n#include <stdint.h>\n" + CIncludes(storage) + "\n" +
+        Define(widthMacro, std::to_string(shape.width)) +
+        Define(heightMacro, std::to_string(shape.height)) +
+        Define(rowMacro, std::to_string(shape.bytesPerRow)) +
+        (pagesMacro.empty() ? "" : Define(pagesMacro, std::to_string(shape.rows))) +
+        (framesMacro.empty() ? "" : Define(framesMacro, std::to_string(notes.frames))) +
+        CPaletteMacro(notes) + "\n";
+    if (storage.isStatic) return head + "static " + declarator + " = {\n";
+    std::string declarations;
+    for (const std::string* array : {&declarator, &paletteDeclarator}) {
+      if (!array->empty()) declarations += "extern " + *array + ";\n";
+    }
+    return head + declarations + "\n#ifdef " + implementation + "\n" + declarator + " = {\n";
+  }
+
+  // What follows the rows: the palette's definition, if any, and the ends.
+  std::string Tail(const OutputNotes& notes) const {
+    const bool isStatic = notes.storage.isStatic;
+    std::string text = "};\n";
+    if (!paletteDeclarator.empty()) {
+      text.append(isStatic ? "\nstatic " : "\n")
+          .append(paletteDeclarator)
+          .append(" = {\n")
+          .append(CPaletteEntries(notes, kIndent))
+          .append("};\n");
+    }
+    return text.append(isStatic ? "#endif\n" : "#endif\n#endif\n");
   }
 
   // Where the rows of a frame stand: an animation's in braces of their own.
@@ -134,8 +173,6 @@ struct CSource {
   static constexpr std::string_view kFrameIndent = "        ";
   static constexpr std::string_view kFrameStart = "    {\n";
   static constexpr std::string_view kFrameEnd = "    },\n";
-  static constexpr std::string_view kArrayEnd = "};\n";
-  static constexpr std::string_view kGuardEnd = "#endif\n";
 
  private:
   static std::string Define(const std::string& macro, const std::string& value) {
@@ -207,17 +244,14 @@ void WriteCSource(PackedRows& rows, const OutputNotes& notes, Output& output) {
     WriteHexRows(rows, source.RowIndent(), output);
     output.Write(source.FrameEnd());
   }
-  output.Write(CSource::kArrayEnd);
-  output.Write(CPalette(notes));
-  output.Write(CSource::kGuardEnd);
+  output.Write(source.Tail(notes));
 }
 
 std::uint64_t CSourceSize(const OutputNotes& notes, const core::PackedShape& shape) {
   const CSource source(notes, shape);
   const std::uint64_t frame = source.FrameStart().size() + HexRowsSize(shape, source.RowIndent()) +
                               source.FrameEnd().size();
-  return source.Head(notes, shape).size() + notes.frames * frame + CSource::kArrayEnd.size() +
-         CPalette(notes).size() + CSource::kGuardEnd.size();
+  return source.Head(notes, shape).size() + notes.frames * frame + source.Tail(notes).size();
 }
 
 void WriteXbm(PackedRows& rows, const OutputNotes& notes, Output& output) {

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/c_storage.h"
 #include "cli/output.h"
 #include "cli/packed_rows.h"
 #include "core/packed_shape.h"
@@ -16,6 +17,7 @@ namespace cli {
 // What an output says of its picture besides the bytes.
 struct OutputNotes {
   std::string pictureName;  // as the listing's header names it
+  std::string givenName;    // as the command line gave it: what the C comment names
   std::string symbol;       // the C array's name
   core::PixelEncoding pixels;
   Dithering dithering = Dithering::Off;
@@ -27,6 +29,7 @@ struct OutputNotes {
   std::uint8_t threshold = kDefaultThreshold;  // of mono packed plainly
   bool invert = false;                         // grey below a byte stored the other way round
   std::string edits;       // the edits made before packing, as edit::Describe says
+  CStorage storage;        // where the C arrays go
   std::size_t frames = 1;  // of an animation; 1 for a still picture
 };
 
@@ -41,11 +44,15 @@ void WriteListing(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t ListingSize(const OutputNotes& notes, const core::PackedShape& shape);
 
 // A C/C++ source: a comment naming the picture and how its pixels are
-// stored, an include guard, #include <stdint.h>, SYMBOL_WIDTH, SYMBOL_HEIGHT
-// and SYMBOL_BYTES_PER_ROW, and const uint8_t symbol[] with one row of
-// "0xNN, " cells a line; LF line ends. An animation gives SYMBOL_FRAMES too
-// and const uint8_t symbol[SYMBOL_FRAMES][...], a braced block a frame. The
-// picture must not be empty.
+// stored and reached, an include guard, #include <stdint.h>, SYMBOL_WIDTH,
+// SYMBOL_HEIGHT and SYMBOL_BYTES_PER_ROW, and const uint8_t symbol[] with one
+// row of "0xNN, " cells a line; LF line ends. An indexed format adds
+// SYMBOL_PALETTE_COLOURS and const uint8_t symbol_palette[], stored as the
+// pixels are. An animation adds SYMBOL_FRAMES and gives const uint8_t
+// symbol[SYMBOL_FRAMES][...], a braced block a frame. Unless they are
+// static, the arrays are declared extern and defined only where
+// SYMBOL_IMPLEMENTATION is defined, so that any number of units can include
+// the source. The picture must not be empty.
 void WriteCSource(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t CSourceSize(const OutputNotes& notes, const core::PackedShape& shape);
 

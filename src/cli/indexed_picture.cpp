@@ -113,6 +113,9 @@ IndexedPicture IndexPicture(bmp::PictureRows& picture, int bits,
       core::CompositeRow(row.colours, row.alpha, indexed.width, *background, out);
     } else {
       std::copy_n(row.colours, width * 3, out);
+      if (row.alpha != nullptr && !indexed.droppedTransparency) {
+        indexed.droppedTransparency = core::AnyTransparent(row.alpha, indexed.width);
+      }
     }
   }
   if (KeepColours(colours, limit, indexed)) return indexed;

@@ -17,6 +17,7 @@ struct IndexedPicture {
   std::int32_t height = 0;
   std::vector<core::Bgr24> palette;
   std::vector<std::uint8_t> indices;  // row by row, top row first
+  bool droppedTransparency = false;   // pixels partly or wholly transparent were taken as opaque
 
   const std::uint8_t* Row(std::int32_t y) const {
     return indices.data() + static_cast<std::size_t>(y) * static_cast<std::size_t>(width);
@@ -30,7 +31,8 @@ struct IndexedPicture {
 // where they are few enough. A picture of colours with at most 2^bits
 // distinct ones keeps exactly those, in the order they first appear (rows top
 // down, pixels left to right). Any other is cut down by core::CutColours.
-// Transparency is laid over `background` where given, else dropped.
+// Transparency is laid over `background` where given, else dropped (and
+// noted in droppedTransparency).
 IndexedPicture IndexPicture(bmp::PictureRows& picture, int bits,
                             std::optional<core::Bgr24> background);
 

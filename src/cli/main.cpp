@@ -43,6 +43,13 @@ std::string Converted(const cli::Conversion& conversion, const cli::PictureSize&
   return line + ", " + std::to_string(size.width) + " x " + std::to_string(size.height);
 }
 
+// Said once for a picture whose transparency was packed as opaque.
+std::string TransparencyNote(const std::string& input) {
+  return "bmp2hex: " + input +
+         ": note: transparent pixels were packed as opaque; give --background RRGGBB to lay "
+         "them over a colour";
+}
+
 int Convert(const cli::Options& options) {
   if (options.outputDir) {
     if (const auto why = cli::MakeOutputFolder(*options.outputDir)) {
@@ -66,20 +73,23 @@ int Convert(const cli::Options& options) {
   cli::RunBatch(
       plan.size(), jobs,
       [&](std::size_t i) -> cli::TaskReport {
-        if (!refusals[i].empty()) return {true, Failure(plan[i].input.string(), refusals[i])};
+        if (!refusals[i].empty()) return {true, Failure(plan[i].input.string(), refusals[i]), {}};
         const cli::Conversion& conversion = plan[i];
         try {
           const cli::PictureSize size = cli::RunConversion(conversion, recipe);
-          return {false, verbose ? Converted(conversion, size) : std::string()};
+          return {false, verbose ? Converted(conversion, size) : std::string(),
+                  size.droppedTransparency ? TransparencyNote(conversion.input.string())
+                                           : std::string()};
         } catch (const std::exception& error) {
-          return {true, Failure(conversion.input.string(), error.what())};
+          return {true, Failure(conversion.input.string(), error.what()), {}};
         }
       },
       [&](std::size_t, const cli::TaskReport& report) {
         if (report.failed) status = kSomeFailed;
-        if (report.message.empty()) return;
+        if (report.message.empty() && report.note.empty()) return;
         progress.Clear();
-        Say(report.message);
+        if (!report.note.empty()) Say(report.note);
+        if (!report.message.empty()) Say(report.message);
       },
       [&](std::size_t done) { progress.Update(done, cli::ProgressLine::Clock::now()); });
   progress.Clear();
@@ -103,7 +113,9 @@ int main(int argc, char** argv) {
   // the file is named in the message.
   std::signal(SIGXFSZ, SIG_IGN);
   try {
-    const cli::Options options = cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc));
+    const cli::Options options =
+        cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc),
+                          {::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1});
     switch (options.action) {
       case cli::Options::Action::ShowHelp: return Show(cli::HelpText());
       case cli::Options::Action::ShowVersion: return Show(cli::VersionText(BMPCONV_VERSION));

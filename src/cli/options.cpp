@@ -12,6 +12,8 @@
 #include "cli/c_symbol.h"
 #include "cli/choices.h"
 #include "cli/edit_options.h"
+#include "cli/nearest_name.h"
+#include "cli/picture_reader.h"
 #include "cli/presets.h"
 #include "core/ascii.h"
 #include "core/bgr_layout.h"
@@ -24,6 +26,7 @@ struct ParseState {
   std::optional<core::ByteOrder> byteOrder;  // --byte-order
   bool layoutFixesOrder = false;             // the layout's name ends in le or be
   bool layoutGiven = false;                  // --layout
+  bool formatGiven = false;                  // -f, which the output's extension does not override
   const Preset* preset = nullptr;            // --preset
   std::optional<core::BitOrder> bitOrder;    // --bit-order
   std::optional<core::Scan> scan;            // --scan
@@ -64,15 +67,25 @@ void ApplyLayout(ParseState& state, const std::string* value) {
   state.layoutGiven = true;
 }
 
+// `text` as a whole number from `low` to `high`, or none when it is anything
+// else.
+std::optional<unsigned> WholeNumber(const std::string& text, unsigned low, unsigned high) {
+  unsigned number = 0;
+  const auto [end, error] = std::from_chars(text.data(), text.data() + text.size(), number);
+  if (error != std::errc() || end != text.data() + text.size() || number < low || number > high) {
+    return std::nullopt;
+  }
+  return number;
+}
+
 // A whole number from `low` to `high` for `option`.
 unsigned Number(const std::string& value, unsigned low, unsigned high, std::string_view option) {
-  unsigned number = 0;
-  const auto [end, error] = std::from_chars(value.data(), value.data() + value.size(), number);
-  if (error != std::errc() || end != value.data() + value.size() || number < low || number > high) {
+  const std::optional<unsigned> number = WholeNumber(value, low, high);
+  if (!number) {
     throw UsageError("--" + std::string(option) + " takes a whole number from " +
                      std::to_string(low) + " to " + std::to_string(high) + ", not '" + value + "'");
   }
-  return number;
+  return *number;
 }
 
 void ApplyByteOrder(ParseState& state, const std::string* value) {
@@ -108,6 +121,7 @@ void ApplyPaletteFormat(ParseState& state, const std::string* value) {
 
 void ApplyFormat(ParseState& state, const std::string* value) {
   state.options.format = FindOutputFormat(*value);
+  state.formatGiven = true;
   if (state.options.format == nullptr) {
     throw UsageError("unknown format '" + *value + "' (use " +
                      Choices(kOutputFormats,
@@ -150,15 +164,35 @@ void ApplySymbol(ParseState& state, const std::string* value) {
   state.options.symbol = *value;
 }
 
+void ApplySection(ParseState& state, const std::string* value) {
+  if (!IsUsableSectionName(*value)) {
+    throw UsageError("--section takes a name of letters, digits and . _ $ -, not '" + *value + "'");
+  }
+  state.options.cStorage.section = *value;
+}
+
+void ApplyAlign(ParseState& state, const std::string* value) {
+  const unsigned align = WholeNumber(*value, 1, kMaxCAlign).value_or(0);
+  if (align == 0 || (align & (align - 1)) != 0) {
+    throw UsageError("--align takes a power of two from 1 to " + std::to_string(kMaxCAlign) +
+                     ", not '" + *value + "'");
+  }
+  state.options.cStorage.align = align;
+}
+
 void ApplyPreview(ParseState& state, const std::string* value) {
   state.options.preview = true;
   if (value != nullptr) state.options.previewFile = *value;
 }
 
-// Every option. In the help, "{layouts}" and "{extensions}" stand for what
-// the tables say.
+// Every option. In the help, "{layouts}", "{extensions}" and "{picked}"
+// stand for what the tables say.
 constexpr OptionSpec kOptions[] = {
-    {"format", 'f', Takes::Value, "F", OptionGroup::Output, "the output format, listed below",
+    {"format", 'f', Takes::Value, "F", OptionGroup::Output,
+     "the output format, listed below; without -f, the\n"
+     "extension of -o FILE picks it:\n"
+     "{picked};\n"
+     "any other, the default",
      [](ParseState& state, const std::string* value) { ApplyFormat(state, value); }},
     {"output", 'o', Takes::Value, "FILE", OptionGroup::Output,
      "write to FILE (standard output if - or none)",
@@ -169,8 +203,9 @@ constexpr OptionSpec kOptions[] = {
      "DIR is created when missing",
      [](ParseState& state, const std::string* value) { state.options.outputDir = *value; }},
     {"name", '\0', Takes::Value, "TEXT", OptionGroup::Output,
-     "name the picture TEXT in the listing's header and the C\n"
-     "comment instead of the input's absolute path (or -)",
+     "name the picture TEXT in the listing's header (instead\n"
+     "of the input's absolute path, or -) and in the C\n"
+     "comment (instead of the input as given)",
      [](ParseState& state, const std::string* value) { state.options.headerName = *value; }},
     {"symbol", '\0', Takes::Value, "NAME", OptionGroup::Output,
      "name the C array NAME (default: the input's name without\n"
@@ -184,6 +219,22 @@ constexpr OptionSpec kOptions[] = {
      "extension>.preview.png, or with -d to\n"
      "DIR/<name without extension>.preview.png",
      ApplyPreview},
+    {"static", '\0', Takes::Nothing, "", OptionGroup::CArrays,
+     "make the array static, for a program of one file: every\n"
+     "file that includes the source holds a copy of its own",
+     [](ParseState& state, const std::string*) { state.options.cStorage.isStatic = true; }},
+    {"progmem", '\0', Takes::Nothing, "", OptionGroup::CArrays,
+     "keep the array in AVR program memory (PROGMEM, with\n"
+     "<avr/pgmspace.h>); read it with pgm_read_byte()",
+     [](ParseState& state, const std::string*) { state.options.cStorage.progmem = true; }},
+    {"section", '\0', Takes::Value, "NAME", OptionGroup::CArrays,
+     "put the array in the linker section NAME (as .extflash),\n"
+     "by __attribute__((section))",
+     ApplySection},
+    {"align", '\0', Takes::Value, "N", OptionGroup::CArrays,
+     "align the array's start to N bytes, a power of two (for\n"
+     "DMA), by __attribute__((aligned))",
+     ApplyAlign},
     {"crop", '\0', Takes::Value, "X,Y,W,H", OptionGroup::Edits,
      "keep the W x H pixels whose top-left pixel is X,Y\n"
      "(0,0 is the picture's top-left corner)",
@@ -287,7 +338,7 @@ constexpr OptionSpec kOptions[] = {
      "print \"INPUT -> OUTPUT, W x H\" for every input converted",
      [](ParseState& state, const std::string*) { state.options.verbosity = Verbosity::Verbose; }},
     {"quiet", 'q', Takes::Nothing, "", OptionGroup::Batches,
-     "print nothing but errors (no progress line)",
+     "print nothing but errors (no progress line, no notes)",
      [](ParseState& state, const std::string*) { state.options.verbosity = Verbosity::Quiet; }},
     {"help", 'h', Takes::Nothing, "", OptionGroup::Batches, "show this help",
      [](ParseState& state, const std::string*) {
@@ -358,7 +409,13 @@ UsageError RefusedOption(std::string_view argument, int letter) {
   if (candidates.size() == 1) {
     return UsageError("option '--" + candidates.front() + "' takes no value");
   }
-  if (candidates.empty()) return UsageError("unknown option '" + std::string(argument) + "'");
+  if (candidates.empty()) {
+    std::vector<std::string_view> names;
+    for (const OptionSpec& spec : kOptions) names.push_back(spec.longName);
+    const std::string_view nearest = NearestName(name, names);
+    return UsageError("unknown option '--" + std::string(name) + "'" +
+                      (nearest.empty() ? "" : "; did you mean '--" + std::string(nearest) + "'?"));
+  }
   std::string list;
   for (const std::string& candidate : candidates)
     list += (list.empty() ? "--" : ", --") + candidate;
@@ -380,6 +437,29 @@ void SettleByteOrder(ParseState& state) {
   pixels.byteOrder = *state.byteOrder;
 }
 
+// What the command line leaves for the streams to settle: standard input
+// when no input is named, the format from the output's extension.
+void SettleStreamsAndFormat(ParseState& state, const StandardStreams& streams) {
+  Options& options = state.options;
+  if (options.inputs.empty() && !options.outputDir && !streams.inputIsTerminal) {
+    options.inputs.emplace_back(kStandardInput);
+  }
+  if (!state.formatGiven && !WritesToStandardOutput(options) && options.output) {
+    options.format = &FormatForFileName(*options.output);
+  }
+}
+
+// Binary output would garble a terminal, as compressors refuse to.
+void CheckTerminal(const Options& options, const StandardStreams& streams) {
+  const bool toStandardOutput =
+      WritesToStandardOutput(options) || (options.output && *options.output == "/dev/stdout");
+  if (options.format->binary && toStandardOutput && streams.outputIsTerminal) {
+    throw UsageError("--format " + std::string(options.format->name) +
+                     " writes bytes a terminal cannot show: give -o FILE, or send them "
+                     "through a pipe (bmp2hex -f raw logo.bmp | xxd)");
+  }
+}
+
 // The pixel format and row layout that a preset, the output format and the
 // options given say, the options first; and whether the options suit it.
 void SettlePixels(ParseState& state) {
@@ -390,7 +470,11 @@ void SettlePixels(ParseState& state) {
   core::BitOrder bitOrder = preset != nullptr ? preset->bitOrder : core::BitOrder::MsbFirst;
   core::Scan scan = preset != nullptr ? preset->scan : core::Scan::Rows;
   if (output.blackBits) {
-    const std::string writes = "--format " + std::string(output.name) + " writes ";
+    const std::string format = "--format " + std::string(output.name);
+    const std::string writes = (state.formatGiven ? format
+                                                  : "-o FILE" + std::string(output.extension) +
+                                                        " picks " + format + ", which") +
+                               " writes ";
     if (!state.layoutGiven) options.pixels = core::EncodingOf(core::FormatNamed("mono"));
     if (options.pixels.format != &core::FormatNamed("mono")) {
       throw UsageError(writes + "mono pixels, not " + core::EncodingName(options.pixels));
@@ -483,10 +567,26 @@ void CheckCombination(const Options& options) {
   if (options.symbol && options.inputs.size() > 1) {
     throw UsageError("--symbol can only be given for a single input");
   }
+  const std::string arrayFormat(
+      std::ranges::find_if(kOutputFormats, &OutputFormat::namesArray)->name);
   if (options.symbol && !options.format->namesArray) {
+    throw UsageError("--symbol names the array of --format " + arrayFormat);
+  }
+  const CStorage& storage = options.cStorage;
+  const std::pair<bool, std::string_view> placements[] = {{storage.isStatic, "--static"},
+                                                          {storage.progmem, "--progmem"},
+                                                          {!storage.section.empty(), "--section"},
+                                                          {storage.align != 0, "--align"}};
+  const std::string placedFormat(
+      std::ranges::find_if(kOutputFormats, &OutputFormat::placesArray)->name);
+  for (const auto& [given, name] : placements) {
+    if (given && !options.format->placesArray) {
+      throw UsageError(std::string(name) + " places the array of --format " + placedFormat);
+    }
+  }
+  if (storage.progmem && !storage.section.empty()) {
     throw UsageError(
-        "--symbol names the array of --format " +
-        std::string(std::ranges::find_if(kOutputFormats, &OutputFormat::namesArray)->name));
+        "--progmem already puts the array in a section of its own: give --section without it");
   }
   if (options.previewFile && options.outputDir) {
     throw UsageError(
@@ -564,12 +664,23 @@ std::string Described(const std::string& first, std::string_view lines, std::siz
 std::string OptionsHelp(OptionGroup group) {
   const std::string extensions = Choices(
       kOutputFormats, [](const OutputFormat& format) { return std::string(format.extension); });
+  std::string picked;
+  for (const OutputFormat& format : kOutputFormats) {
+    std::string names;
+    for (const std::string_view extension : PickingExtensions(format)) {
+      names.append(names.empty() ? "" : " or ").append(extension);
+    }
+    if (!names.empty()) {
+      picked.append(picked.empty() ? "" : "; ").append(names + ": " + std::string(format.name));
+    }
+  }
   std::string text;
   for (const OptionSpec& spec : kOptions) {
     if (spec.group != group) continue;
     text += Described(Synopsis(spec),
-                      Filled(std::string(spec.help),
-                             {{"{layouts}", LayoutChoices()}, {"{extensions}", extensions}}),
+                      Filled(std::string(spec.help), {{"{layouts}", LayoutChoices()},
+                                                      {"{extensions}", extensions},
+                                                      {"{picked}", picked}}),
                       23, 2);
   }
   return text;
@@ -612,7 +723,7 @@ std::string PixelFormatsHelp() {
 
 std::span<const OptionSpec> OptionTable() { return kOptions; }
 
-Options ParseOptions(const std::vector<std::string>& arguments) {
+Options ParseOptions(const std::vector<std::string>& arguments, const StandardStreams& streams) {
   static const GetoptTable table;
   // getopt_long reorders the pointers it is given, never the strings.
   std::vector<std::string> strings{"bmp2hex"};
@@ -646,9 +757,12 @@ Options ParseOptions(const std::vector<std::string>& arguments) {
   }
   state.options.inputs.assign(argv.begin() + optind, argv.begin() + argc);
   SettleByteOrder(state);
+  // The format that the output's extension picks decides the pixels of some.
+  SettleStreamsAndFormat(state, streams);
   SettlePixels(state);
   SettleFit(state);
   CheckCombination(state.options);
+  CheckTerminal(state.options, streams);
   return state.options;
 }
 
@@ -661,10 +775,14 @@ pixel format that keeps the top bits of each channel, written as a listing, a C
 source, raw bytes, an XBM or a PBM. Pictures read, told apart by their content:
 )" + bmp::KindNames() +
          R"( (every frame of an animation).
-INPUT - is standard input (from where it stands); a pipe is read to its end.
+INPUT - is standard input (from where it stands), read also when no INPUT is
+given and it is not a terminal; a pipe is read to its end.
 
 Output:
 )" + OptionsHelp(OptionGroup::Output) +
+         R"(
+C sources (-f c):
+)" + OptionsHelp(OptionGroup::CArrays) +
          R"(
 Edits, made in this order before packing (and named in the C comment):
 )" + OptionsHelp(OptionGroup::Edits) +

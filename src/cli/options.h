@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "cli/c_storage.h"
 #include "cli/output_formats.h"
 #include "core/bit_rows.h"
 #include "core/pixel_format.h"
@@ -34,6 +35,7 @@ struct Options {
   std::optional<std::string> outputDir;    // -d DIR: one DIR/<stem>.<ext> per input
   std::optional<std::string> headerName;   // --name TEXT replaces the path in the header
   std::optional<std::string> symbol;       // --symbol NAME names the C array
+  CStorage cStorage;                       // --static, --progmem, --section, --align
   bool preview = false;                    // --preview[=FILE]
   std::optional<std::string> previewFile;  // the FILE of --preview=FILE
   std::optional<std::size_t> frame;        // --frame N: only frame N (0 the first)
@@ -62,7 +64,7 @@ class UsageError : public std::runtime_error {
 enum class Takes { Nothing, Value, OptionalValue };
 
 // Where --help lists an option.
-enum class OptionGroup { Output, Edits, Pixels, Batches };
+enum class OptionGroup { Output, CArrays, Edits, Pixels, Batches };
 
 // What the parser knows while it reads a command line.
 struct ParseState;
@@ -83,11 +85,22 @@ struct OptionSpec {
 // Every option, in the order --help lists them.
 std::span<const OptionSpec> OptionTable();
 
+// Which of the standard streams are terminals: what a command line means
+// depends on it. The defaults are a person typing at the input, and output
+// going to a file or a pipe.
+struct StandardStreams {
+  bool inputIsTerminal = true;
+  bool outputIsTerminal = false;
+};
+
 // Reads the arguments after the program name as getopt_long does: options and
 // inputs in any order, long options abbreviated to any unambiguous start,
 // values as "--layout=233", "--layout 233", "-l233" or "-l 233", and "--"
-// ending the options. Throws UsageError.
-Options ParseOptions(const std::vector<std::string>& arguments);
+// ending the options. Without -f, -o FILE's extension picks the format;
+// without an input (and -d), standard input is read unless it is a terminal.
+// Binary output to a terminal is refused. Throws UsageError.
+Options ParseOptions(const std::vector<std::string>& arguments,
+                     const StandardStreams& streams = {});
 
 // The text printed by --help.
 std::string HelpText();

@@ -137,6 +137,9 @@ void PackedRows::PackColours() {
     pixels = composited_.data();
   }
   const std::uint8_t* alpha = keepsAlpha_ ? picture.alpha : nullptr;
+  if (picture.alpha != nullptr && !background_ && !keepsAlpha_ && !droppedTransparency_) {
+    droppedTransparency_ = core::AnyTransparent(picture.alpha, shape_.width);
+  }
   if (dither_) {
     dither_->PackRow(pixels, alpha, pixels_.data());
   } else {

@@ -73,6 +73,11 @@ class PackedRows {
   // Frames() * Shape().rows times.
   const std::uint8_t* Next();
 
+  // Whether a row handed out so far had pixels not wholly opaque whose
+  // opacity was dropped: neither laid over a background nor kept by the
+  // format. Known for a picture read with its opacity kept.
+  bool DroppedTransparency() const { return droppedTransparency_; }
+
  private:
   // The next row of pixels, a pixel a byte or more.
   const std::uint8_t* PixelRow();
@@ -97,7 +102,8 @@ class PackedRows {
   std::uint8_t flip_ = 0;             // XORed into every value below a byte
   std::optional<core::Dither> dither_;
   std::optional<core::Bgr24> background_;
-  bool keepsAlpha_;                       // the format takes the picture's opacity
+  bool keepsAlpha_;  // the format takes the picture's opacity
+  bool droppedTransparency_ = false;
   std::vector<std::uint8_t> composited_;  // the row laid over the background
   std::vector<std::uint8_t> pixels_;      // one row of pixels
   std::vector<std::uint8_t> page_;        // a page's rows of pixels

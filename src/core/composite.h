@@ -1,5 +1,6 @@
 #pragma once
 
+#include <algorithm>
 #include <cstdint>
 
 #include "core/shown_colour.h"
@@ -20,6 +21,11 @@ constexpr void CompositeRow(const std::uint8_t* row, const std::uint8_t* alpha, 
       out[3 * x + c] = static_cast<std::uint8_t>((mixed + 127) / 255);
     }
   }
+}
+
+// Whether any of the `width` opacities in `alpha` is below 255.
+constexpr bool AnyTransparent(const std::uint8_t* alpha, std::int32_t width) {
+  return std::any_of(alpha, alpha + std::max(width, 0), [](std::uint8_t a) { return a != 0xFF; });
 }
 
 }  // namespace core

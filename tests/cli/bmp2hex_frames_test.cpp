@@ -93,7 +93,7 @@ TEST_F(Bmp2hexTest, CGivesAnArrayOfFramesThatCompilesToTheRawBytes) {
   EXPECT_NE(source.find(": 4 frames of 24 x 16 pixels in rgb565"), std::string::npos) << source;
   WriteAll(
       dir_ / "dump.c",
-      "#include <stdio.h>\n#include \"anim.h\"\n"
+      "#include <stdio.h>\n#define ANIM_IMPLEMENTATION\n#include \"anim.h\"\n"
       "int main(void) {\n"
       "  _Static_assert(sizeof anim == ANIM_FRAMES * ANIM_HEIGHT * ANIM_BYTES_PER_ROW, \"\");\n"
       "  fwrite(anim, 1, sizeof anim, stdout);\n  return 0;\n}\n");

@@ -154,14 +154,14 @@ TEST_F(Bmp2hexTest, RawAndCForWidthsOneToFiveInBothRowOrders) {
                        header.string(), path.string()});
         EXPECT_EQ(run.status, 0) << run.err;
         const std::string text = ReadAll(header);
-        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 13 + 3) << text;
+        EXPECT_EQ(std::count(text.begin(), text.end(), '\n'), 18 + 3) << text;
         EXPECT_EQ(text.find('\r'), std::string::npos);
-        program += "#include \"";
-        program += header.filename().string() + "\"\n";
         std::string macro = symbol;
         std::ranges::transform(macro, macro.begin(), [](char c) {
           return c == 'p' ? 'P' : c == 't' ? 'T' : c == 'b' ? 'B' : c;
         });
+        program += "#define " + macro + "_IMPLEMENTATION\n#include \"";
+        program += header.filename().string() + "\"\n";
         body += "  if (sizeof ";
         body += symbol + " != " + std::to_string(width * 3) + " || " + macro +
                 "_WIDTH != " + std::to_string(width) + " || " + macro +

@@ -182,8 +182,11 @@ TEST_F(Bmp2hexTest, EveryOutputSaysHowItsPixelsAreStored) {
   EXPECT_EQ(run.out.substr(0, run.out.find(" = {\n")),
             "/* p: 16 x 16 pixels in rgb565 (red bits 15-11, green 10-5, blue 4-0), 2 bytes a "
             "pixel, big-endian, 32 bytes a row, top row first. Made by bmp2hex. */\n"
+            "/* Include this file from any number of files; in exactly one, #define "
+            "P_IMPLEMENTATION before the #include: that one holds p. */\n"
             "#ifndef P_H\n#define P_H\n\n#include <stdint.h>\n\n"
             "#define P_WIDTH 16\n#define P_HEIGHT 16\n#define P_BYTES_PER_ROW 32\n\n"
+            "extern const uint8_t p[P_HEIGHT * P_BYTES_PER_ROW];\n\n#ifdef P_IMPLEMENTATION\n"
             "const uint8_t p[P_HEIGHT * P_BYTES_PER_ROW]");
   run = Bmp2hex({"-f", "c", "-l", "gray8", "--dither", "--name", "p", "--symbol", "p", kSource});
   ASSERT_EQ(run.status, 0) << run.err;
@@ -234,14 +237,15 @@ TEST_F(Bmp2hexTest, CSourceOfEveryFormatCompilesForTheHostAndACortexM4) {
     const fs::path header = dir_ / (symbol + ".h");
     run = Bmp2hex({"-f", "c", "-l", name, "--symbol", symbol, "-o", header.string(), kSource});
     ASSERT_EQ(run.status, 0) << run.err;
-    includes += "#include \"" + header.filename().string() + "\"\n";
+    const std::string include =
+        "#define " + macro + "_IMPLEMENTATION\n#include \"" + header.filename().string() + "\"\n";
+    includes += include;
     checks += "  if (sizeof " + symbol + " != " + size + " || " + macro + "_BYTES_PER_ROW * " +
               macro + "_HEIGHT != " + size + " || " + macro + "_WIDTH != 16 || " + macro +
               "_HEIGHT != 16) return 1;\n  fwrite(" + symbol + ", 1, sizeof " + symbol +
               ", stdout);\n";
-    arm += "#include \"" + header.filename().string() + "\"\n_Static_assert(sizeof " + symbol +
-           " == " + size + " && " + macro + "_BYTES_PER_ROW * " + macro + "_HEIGHT == " + size +
-           ", \"" + symbol + "\");\n";
+    arm += include + "_Static_assert(sizeof " + symbol + " == " + size + " && " + macro +
+           "_BYTES_PER_ROW * " + macro + "_HEIGHT == " + size + ", \"" + symbol + "\");\n";
   }
   std::string expected;
   for (const std::string& name : EncodingNames()) expected += raws["p_" + Lower(name)];

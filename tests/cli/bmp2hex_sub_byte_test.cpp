@@ -311,13 +311,14 @@ TEST_F(Bmp2hexTest, CSourceOfPagesAndPalettesCompilesForTheHostAndACortexM4) {
   const std::string picture = Grey(13);
   struct Case {
     std::string symbol;
+    std::string macro;  // the symbol as its macros start
     std::vector<std::string> options;
     bool palette;
   };
   const Case cases[] = {
-      {"pages", {"--preset", "ssd1306"}, false},
-      {"aligned", {"-l", "gray2", "--row-align", "4", "--bit-order", "lsb"}, false},
-      {"sprite", {"-l", "i2", "--palette-format", "rgb565le"}, true},
+      {"pages", "PAGES", {"--preset", "ssd1306"}, false},
+      {"aligned", "ALIGNED", {"-l", "gray2", "--row-align", "4", "--bit-order", "lsb"}, false},
+      {"sprite", "SPRITE", {"-l", "i2", "--palette-format", "rgb565le"}, true},
   };
   std::string includes = "#include <stdio.h>\n";
   std::string checks;
@@ -340,11 +341,14 @@ TEST_F(Bmp2hexTest, CSourceOfPagesAndPalettesCompilesForTheHostAndACortexM4) {
     c_source.push_back(picture);
     run = Bmp2hex(c_source);
     ASSERT_EQ(run.status, 0) << run.err;
-    includes += "#include \"" + c.symbol + ".h\"\n";
+    // This one file holds the arrays.
+    const std::string include =
+        "#define " + c.macro + "_IMPLEMENTATION\n#include \"" + c.symbol + ".h\"\n";
+    includes += include;
     checks += "  if (sizeof " + c.symbol + " != " + size + ") return 1;\n  fwrite(" + c.symbol +
               ", 1, sizeof " + c.symbol + ", stdout);\n";
-    arm += "#include \"" + c.symbol + ".h\"\n_Static_assert(sizeof " + c.symbol + " == " + size +
-           ", \"" + c.symbol + "\");\n";
+    arm += include + "_Static_assert(sizeof " + c.symbol + " == " + size + ", \"" + c.symbol +
+           "\");\n";
     if (c.palette) {
       const std::string entries = ReadAll(palette);
       ASSERT_FALSE(entries.empty());

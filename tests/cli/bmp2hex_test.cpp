@@ -236,7 +236,8 @@ TEST_F(Bmp2hexTest, UsageHelpAndVersion) {
   RunResult run = Bmp2hex({"--layout", "565", "a.bmp"});
   EXPECT_EQ(run.status, 2);
   EXPECT_NE(run.err.find("unknown layout '565'"), std::string::npos) << run.err;
-  run = Bmp2hex({});
+  // No input: standard input (here /dev/null) would be read, which -d cannot name.
+  run = Bmp2hex({"-d", "out"});
   EXPECT_EQ(run.status, 2);
   run = Bmp2hex({"-o", "", "a.bmp"});
   EXPECT_EQ(run.status, 2);

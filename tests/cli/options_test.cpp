@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace cli_test {
@@ -77,6 +78,91 @@ TEST(ParseOptions, FormatsTreatmentsAndBatchOptions) {
   EXPECT_FALSE(options.background.has_value());
   EXPECT_EQ(options.jobs, 0u);
   EXPECT_EQ(options.verbosity, cli::Verbosity::Normal);
+}
+
+TEST(ParseOptions, WhereTheArrayOfACSourceGoes) {
+  Options options = cli::ParseOptions({"-f", "c", "--static", "--progmem", "--align=16", "a.bmp"});
+  EXPECT_TRUE(options.cStorage.isStatic);
+  EXPECT_TRUE(options.cStorage.progmem);
+  EXPECT_EQ(options.cStorage.align, 16u);
+  EXPECT_EQ(options.cStorage.section, "");
+  options = cli::ParseOptions({"-o", "x.h", "--sect", ".ext_flash-2$", "--align", "4096", "a"});
+  EXPECT_EQ(options.cStorage.section, ".ext_flash-2$");
+  EXPECT_EQ(options.cStorage.align, 4096u);
+  EXPECT_FALSE(options.cStorage.isStatic);
+  EXPECT_FALSE(options.cStorage.progmem);
+}
+
+// The streams as main finds them: no input named reads a standard input
+// that is not a terminal, and binary output to a terminal is refused.
+TEST(ParseOptions, WhatTheStandardStreamsDecide) {
+  const cli::StandardStreams piped{false, false};
+  const cli::StandardStreams typing{true, true};
+  EXPECT_EQ(cli::ParseOptions({}, piped).inputs, (std::vector<std::string>{"-"}));
+  EXPECT_EQ(cli::ParseOptions({"-f", "c", "-o", "x.h"}, piped).inputs,
+            (std::vector<std::string>{"-"}));
+  EXPECT_EQ(cli::ParseOptions({"a.bmp"}, piped).inputs, (std::vector<std::string>{"a.bmp"}));
+  EXPECT_EQ(cli::ParseOptions({"-f", "raw", "a.bmp"}, piped).format->name, "raw");
+  EXPECT_EQ(cli::ParseOptions({"-o", "x.bin", "a.bmp"}, typing).format->name, "raw");
+  EXPECT_EQ(cli::ParseOptions({"-f", "c", "a.bmp"}, typing).format->name, "c");
+  EXPECT_EQ(cli::ParseOptions({"a.bmp"}, typing).format->name, "listing");
+  EXPECT_EQ(cli::ParseOptions({"-f", "xbm", "a.bmp"}, typing).format->name, "xbm");
+  EXPECT_EQ(cli::ParseOptions({"-f", "pbm", "a.bmp"}, piped).format->name, "pbm");
+  const std::pair<std::vector<std::string>, cli::StandardStreams> refused[] = {
+      {{"-f", "raw", "a.bmp"}, typing},
+      {{"-f", "raw", "-o", "-", "a.bmp"}, {false, true}},
+      {{"-f", "raw", "-o", "/dev/stdout", "a.bmp"}, typing},
+      {{"-f", "pbm", "a.bmp"}, typing},
+  };
+  for (const auto& [arguments, streams] : refused) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    EXPECT_THROW(cli::ParseOptions(arguments, streams), cli::UsageError);
+  }
+  for (const auto& streams : {piped, typing}) {
+    try {
+      cli::ParseOptions({"-d", "out"}, streams);
+      ADD_FAILURE() << "accepted";
+    } catch (const cli::UsageError& error) {
+      EXPECT_STREQ(error.what(), "no input file given");
+    }
+  }
+}
+
+// Without -f, -o's extension picks the format, in any case; -f wins.
+TEST(ParseOptions, TheOutputsExtensionPicksTheFormat) {
+  const std::pair<std::vector<std::string>, std::string_view> cases[] = {
+      {{"-o", "logo.h"}, "c"},
+      {{"-o", "logo.c"}, "c"},
+      {{"-o", "dir.d/LOGO.H"}, "c"},
+      {{"-o", "splash.bin"}, "raw"},
+      {{"-o", "splash.RAW"}, "raw"},
+      {{"-o", "logo.xbm"}, "xbm"},
+      {{"-o", "photo.PBM"}, "pbm"},
+      {{"-f", "c", "-o", "logo.xbm"}, "c"},
+      {{"-o", "logo.txt"}, "listing"},
+      {{"-o", "logo"}, "listing"},
+      {{"-o", ".h"}, "listing"},
+      {{"-o", "logo.hh"}, "listing"},
+      {{"-o", "-"}, "listing"},
+      {{"-f", "raw", "-o", "logo.h"}, "raw"},
+      {{"-o", "logo.h", "-f", "listing"}, "listing"},
+      {{"-d", "out"}, "listing"},
+  };
+  for (const auto& [arguments, format] : cases) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    std::vector<std::string> withInput = arguments;
+    withInput.emplace_back("a.bmp");
+    EXPECT_EQ(cli::ParseOptions(withInput).format->name, format);
+  }
+  // A format the extension picks settles the pixels as -f would.
+  for (const auto& [file, order] : {std::pair("logo.xbm", core::BitOrder::LsbFirst),
+                                    std::pair("logo.pbm", core::BitOrder::MsbFirst)}) {
+    SCOPED_TRACE(file);
+    const cli::Options options = cli::ParseOptions({"-o", file, "a.bmp"});
+    EXPECT_EQ(options.pixels.format, &core::FormatNamed("mono"));
+    EXPECT_EQ(options.layout.bitOrder, order);
+    EXPECT_TRUE(options.invert);
+  }
 }
 
 TEST(ParseOptions, PixelFormatsAndTheirByteOrder) {
@@ -201,6 +287,24 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
       {{"-l", "rgb565le", "--byte-order", "big", "a.bmp"},
        "--byte-order big contradicts the layout rgb565le"},
       {{"-f", "RAW", "--symbol", "s", "a.bmp"}, "--symbol names the array of --format c"},
+      {{"--static", "a.bmp"}, "--static places the array of --format c"},
+      {{"-o", "x.txt", "--progmem", "a.bmp"}, "--progmem places the array of --format c"},
+      {{"-f", "raw", "--section", ".x", "a.bmp"}, "--section places the array of --format c"},
+      {{"--align", "4", "a.bmp"}, "--align places the array of --format c"},
+      {{"-f", "c", "--progmem", "--section", ".x", "a.bmp"},
+       "--progmem already puts the array in a section of its own"},
+      {{"-f", "c", "--section", "ext flash", "a.bmp"},
+       "--section takes a name of letters, digits and . _ $ -, not 'ext flash'"},
+      {{"-f", "c", "--section=", "a.bmp"}, "--section takes a name of letters"},
+      {{"-f", "c", "--section", "a\"b", "a.bmp"}, "--section takes a name of letters"},
+      {{"-f", "c", "--align", "3", "a.bmp"},
+       "--align takes a power of two from 1 to 4096, not '3'"},
+      {{"-f", "c", "--align", "0", "a.bmp"}, "--align takes a power of two from 1 to 4096"},
+      {{"-f", "c", "--align", "8192", "a.bmp"}, "--align takes a power of two from 1 to 4096"},
+      {{"-f", "c", "--align", "4k", "a.bmp"}, "--align takes a power of two from 1 to 4096"},
+      {{"--fromat", "c", "a.bmp"}, "unknown option '--fromat'; did you mean '--format'?"},
+      {{"--symbl=x", "a.bmp"}, "unknown option '--symbl'; did you mean '--symbol'?"},
+      {{"--staic", "a.bmp"}, "unknown option '--staic'; did you mean '--static'?"},
       {{"--bit-order", "middle", "a.bmp"}, "--bit-order takes msb or lsb, not 'middle'"},
       {{"--bit-order", "lsb", "-l", "rgb565", "a.bmp"},
        "--bit-order is for pixels below a byte (mono, gray2, gray4, i1, i2, i4), not rgb565be"},
@@ -224,6 +328,12 @@ TEST(ParseOptions, UsageErrorsSayWhatIsWrong) {
        "--format pbm writes rows most significant bit first; leave out --bit-order"},
       {{"-f", "xbm", "--scan", "pages", "a.bmp"}, "--format xbm writes plain rows"},
       {{"-f", "pbm", "--row-align", "2", "a.bmp"}, "--format pbm writes plain rows"},
+      {{"-o", "logo.xbm", "-l", "gray4", "a.bmp"},
+       "-o FILE.xbm picks --format xbm, which writes mono pixels, not gray4"},
+      {{"-o", "logo.pbm", "--scan", "pages", "a.bmp"},
+       "-o FILE.pbm picks --format pbm, which writes plain rows"},
+      {{"-f", "xbm", "--static", "a.bmp"}, "--static places the array of --format c"},
+      {{"-f", "xbm", "--align", "4", "a.bmp"}, "--align places the array of --format c"},
       {{"--palette", "p.bin", "-l", "mono", "a.bmp"},
        "--palette is for indexed formats (i1, i2, i4, i8), not mono"},
       {{"--palette-format", "rgb565", "a.bmp"},

@@ -66,41 +66,52 @@ std::vector<core::RowLayout> LayoutsOf(const core::PixelFormat& format) {
 }
 
 TEST_F(OutputSize, EveryFormatWritesTheSizeItAnnouncesForEveryPixelEncoding) {
+  // Each way of storing a C array changes its declaration and its end.
+  const cli::CStorage storages[] = {{}, {true, true, "", 8}, {false, false, ".extflash", 4}};
   for (const core::PixelFormat& pixels : core::kPixelFormats) {
     for (const core::ByteOrder order : {core::ByteOrder::Big, core::ByteOrder::Little}) {
       for (const core::RowLayout& layout : LayoutsOf(pixels)) {
-        cli::OutputNotes notes{
-            "/p/\xE9t\xE9 */.bmp",
-            "logo",
-            {&pixels, order},
-            core::IsIndexed(pixels) ? cli::Dithering::Off : cli::Dithering::FloydSteinberg,
-            core::Bgr24{1, 2, 3},
-            layout,
-            {},
-            core::EncodingOf(core::FormatNamed("rgb565")),
-            cli::kDefaultThreshold,
-            false,
-            "crop 1,2,3,4; rotate 90"};
-        // Still pictures, and animations of two frames and of eleven (whose
-        // frame numbers differ in length); an indexed format takes one.
-        for (const auto& [width, height, frames] :
-             {std::tuple(1, 1, 1), std::tuple(3, 2, 1), std::tuple(17, 5, 1), std::tuple(9, 17, 1),
-              std::tuple(3, 2, 2), std::tuple(1, 1, 11)}) {
-          if (frames > 1 && core::IsIndexed(pixels)) continue;
-          notes.frames = static_cast<std::size_t>(frames);
-          const bmp::Image image = bmp::Decode(testing_support::Encode24BitBmp(
-              testing_support::PatternPicture(width, height), testing_support::RowOrder::BottomUp));
-          for (const cli::OutputFormat& format : cli::kOutputFormats) {
-            // Only mono goes into the formats of black and white pictures,
-            // which hold one picture.
-            if (format.blackBits && (&pixels != &core::FormatNamed("mono") || frames > 1)) {
-              continue;
+        for (const cli::CStorage& storage : storages) {
+          cli::OutputNotes notes{
+              "/p/\xE9t\xE9 */.bmp",
+              "p/\xE9t\xE9 */.bmp",
+              "logo",
+              {&pixels, order},
+              core::IsIndexed(pixels) ? cli::Dithering::Off : cli::Dithering::FloydSteinberg,
+              core::Bgr24{1, 2, 3},
+              layout,
+              {},
+              core::EncodingOf(core::FormatNamed("rgb565")),
+              cli::kDefaultThreshold,
+              false,
+              "crop 1,2,3,4; rotate 90",
+              storage};
+          // Still pictures, and animations of two frames and of eleven
+          // (whose frame numbers differ in length); an indexed format takes
+          // one.
+          for (const auto& [width, height, frames] :
+               {std::tuple(1, 1, 1), std::tuple(3, 2, 1), std::tuple(17, 5, 1),
+                std::tuple(9, 17, 1), std::tuple(3, 2, 2), std::tuple(1, 1, 11)}) {
+            if (frames > 1 && core::IsIndexed(pixels)) continue;
+            notes.frames = static_cast<std::size_t>(frames);
+            const bmp::Image image = bmp::Decode(
+                testing_support::Encode24BitBmp(testing_support::PatternPicture(width, height),
+                                                testing_support::RowOrder::BottomUp));
+            for (const cli::OutputFormat& format : cli::kOutputFormats) {
+              // Only mono goes into the formats of black and white pictures,
+              // which hold one picture.
+              if (format.blackBits && (&pixels != &core::FormatNamed("mono") || frames > 1)) {
+                continue;
+              }
+              // The storage of a C array changes no other format.
+              if (!format.placesArray && &storage != &storages[0]) continue;
+              SCOPED_TRACE(core::EncodingName(notes.pixels) + " " + std::to_string(width) + " x " +
+                           std::to_string(height) + " x " + std::to_string(frames) + " " +
+                           std::string(format.name) + " row align " +
+                           std::to_string(layout.rowAlign) + (storage.isStatic ? " static" : "") +
+                           " " + storage.section);
+              Written(image, format, notes);
             }
-            SCOPED_TRACE(core::EncodingName(notes.pixels) + " " + std::to_string(width) + " x " +
-                         std::to_string(height) + " x " + std::to_string(frames) + " " +
-                         std::string(format.name) + " row align " +
-                         std::to_string(layout.rowAlign));
-            Written(image, format, notes);
           }
         }
       }
