@@ -65,6 +65,22 @@ TEST_F(Bmp2hexTest, RawGivesEveryFrameAsImageMagickComposesIt) {
   }
 }
 
+// Edits apply to every frame alike.
+TEST_F(Bmp2hexTest, EditsApplyToEveryFrame) {
+  const std::vector<std::string> edits = {"--rotate", "90", "--crop", "1,2,9,7"};
+  std::string expected;
+  for (int frame = 0; frame < 3; ++frame) {
+    expected += Bmp2hex(With({"-f", "raw"},
+                             With(kExact, With(edits, {Reference("im-partial", frame).string()}))))
+                    .out;
+  }
+  const RunResult run =
+      Bmp2hex(With({"-f", "raw"}, With(kExact, With(edits, {Gif("im-partial").string()}))));
+  ASSERT_EQ(run.status, 0) << run.err;
+  EXPECT_EQ(run.out, expected);
+  EXPECT_EQ(run.out.size(), 3u * 7 * 9 * 3);
+}
+
 TEST_F(Bmp2hexTest, AWebpAnimationGivesItsSourceFrames) {
   const fs::path webp = fs::path(BMPCONV_TESTDATA_DIR) / "webp";
   std::string expected;
@@ -144,6 +160,20 @@ TEST_F(Bmp2hexTest, FramePastTheLastIsRefusedWithTheirCount) {
     EXPECT_EQ(run.status, 1);
     EXPECT_EQ(run.out, "");
     EXPECT_EQ(run.err, "bmp2hex: " + input + ": " + reason + "\n");
+  }
+  // Formats that hold one picture ask for one frame.
+  const std::pair<std::vector<std::string>, std::string> single[] = {
+      {{"-f", "xbm", "-l", "mono"}, "-f xbm holds one picture"},
+      {{"-f", "pbm", "-l", "mono"}, "-f pbm holds one picture"},
+      {{"-l", "i4"}, "an indexed format packs one picture"},
+  };
+  for (const auto& [options, reason] : single) {
+    SCOPED_TRACE(reason);
+    const RunResult run = Bmp2hex(With(options, {Gif("im-partial").string()}));
+    EXPECT_EQ(run.status, 1);
+    EXPECT_NE(run.err.find(reason + "; pick one of its 3 frames with --frame N"), std::string::npos)
+        << run.err;
+    EXPECT_EQ(Bmp2hex(With(options, {"--frame", "1", Gif("im-partial").string()})).status, 0);
   }
   const RunResult usage = Bmp2hex({"--frame", "-1", Gif("im-partial").string()});
   EXPECT_EQ(usage.status, 2);
