@@ -1,11 +1,12 @@
-// libFuzzer entry for the picture decoders: an input that starts like a PNG
-// or a JPEG file goes to that decoder, as bmp2hex sends it, anything else to
-// the BMP decoder, and through it to the PNG, JPEG, 64-bit and Huffman paths
-// of BMP files. Any input must either decode into a picture whose every row
-// (and opacity row) can be read in full, or be refused with a DecodeError.
-// A BMP input is also read as bmp2hex reads a file, row by row (ReadBmpRows),
-// which must refuse it exactly when Decode does and otherwise give the same
-// rows, and for a palette picture the same packed bytes from its indices.
+// libFuzzer entry for the picture decoders: an input of a kind in
+// bmp::InputKinds() goes to that kind's decoder, as bmp2hex sends it,
+// anything else to the BMP decoder, and through it to the PNG, JPEG, 64-bit
+// and Huffman paths of BMP files. Any input must either decode into frames
+// whose every row (and opacity row) can be read in full, or be refused with a
+// DecodeError. A BMP input is also decoded whole in memory (Decode) and read
+// as bmp2hex reads a file, row by row (ReadBmpRows); both must refuse it
+// exactly when the stream's reading does and otherwise give the same rows,
+// and for a palette picture the same packed bytes from its indices.
 // Anything else (a crash, a sanitizer report, another exception, an
 // allocation past libFuzzer's limit, rows that differ) is a finding.
 
@@ -21,9 +22,9 @@
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
+#include "bmp/input_kinds.h"
 #include "bmp/picture_input.h"
 #include "bmp/picture_rows.h"
-#include "bmp/png_jpeg.h"
 #include "core/indexed_packer.h"
 #include "core/pack_pixel.h"
 
@@ -34,10 +35,26 @@ namespace {
 // the time clearing memory. The checks are the same at either cap.
 constexpr bmp::DecodeLimits kFuzzLimits{std::uint64_t{1} << 16};
 
-bmp::Image DecodeAnyKind(std::span<const std::uint8_t> bytes, bmp::Alpha alpha) {
-  if (bmp::LooksLikePng(bytes)) return bmp::DecodePng(bytes, kFuzzLimits, alpha);
-  if (bmp::LooksLikeJpeg(bytes)) return bmp::DecodeJpeg(bytes, kFuzzLimits);
-  return bmp::Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), kFuzzLimits, alpha);
+std::optional<bmp::Image> DecodeWhole(std::span<const std::uint8_t> bytes, bmp::Alpha alpha) {
+  try {
+    return bmp::Decode(std::vector<std::uint8_t>(bytes.begin(), bytes.end()), kFuzzLimits, alpha);
+  } catch (const bmp::DecodeError&) {
+    return std::nullopt;
+  }
+}
+
+// Read every byte a listing reads, so a row outside the storage shows.
+void ReadEveryRow(const bmp::Image& image) {
+  unsigned sum = 0;
+  for (std::int32_t y = 0; y < image.Height(); ++y) {
+    const std::uint8_t* row = image.ScanLine(y);
+    for (std::int32_t x = 0; x < image.Width() * 3; ++x) sum += row[x];
+    if (image.HasAlpha()) {
+      for (std::int32_t x = 0; x < image.Width(); ++x) sum += image.AlphaLine(y)[x];
+    }
+  }
+  volatile unsigned observed = sum;
+  static_cast<void>(observed);
 }
 
 // The input as a file of its own in memory, read row by row; nothing when
@@ -95,26 +112,39 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // Opacity is kept for half the inputs, so both ways through every
   // decoder are taken.
   const bmp::Alpha alpha = size % 2 == 0 ? bmp::Alpha::Drop : bmp::Alpha::Keep;
+  const bmp::InputKind* kind = bmp::KindOf(bytes);
   std::optional<bmp::Image> image;
-  try {
-    image = DecodeAnyKind(bytes, alpha);
-    // Read every byte a listing reads, so a row outside the storage shows.
-    unsigned sum = 0;
-    for (std::int32_t y = 0; y < image->Height(); ++y) {
-      const std::uint8_t* row = image->ScanLine(y);
-      for (std::int32_t x = 0; x < image->Width() * 3; ++x) sum += row[x];
-      if (image->HasAlpha()) {
-        for (std::int32_t x = 0; x < image->Width(); ++x) sum += image->AlphaLine(y)[x];
+  if (kind != nullptr) {
+    try {
+      bmp::SpanSource source(bytes);
+      bmp::Frames frames = kind->decode(source, kFuzzLimits, alpha);
+      if (frames.empty()) std::abort();
+      for (const bmp::Image& frame : frames) {
+        if (frame.Width() != frames.front().Width() || frame.Height() != frames.front().Height()) {
+          std::abort();
+        }
+        ReadEveryRow(frame);
       }
+      image = std::move(frames.front());
+    } catch (const bmp::DecodeError&) {
     }
-    volatile unsigned observed = sum;
-    static_cast<void>(observed);
-  } catch (const bmp::DecodeError&) {
   }
-  if (bmp::LooksLikePng(bytes) || bmp::LooksLikeJpeg(bytes)) return 0;
+  // Inputs of no kind are the BMP decoder's to refuse.
+  if (kind != nullptr && kind->readFile == nullptr) return 0;
+  const std::optional<bmp::Image> whole = DecodeWhole(bytes, alpha);
+  if (kind == nullptr) {
+    if (whole) ReadEveryRow(*whole);
+    image = whole;
+  } else if (whole.has_value() != image.has_value()) {
+    std::abort();
+  }
 
   std::optional<bmp::PictureRows> rows = ReadRows(bytes, alpha);
   if (rows.has_value() != image.has_value()) std::abort();
   if (rows) CompareRows(*rows, *image);
+  if (whole && kind != nullptr) {
+    bmp::PictureRows wholeRows(*whole);
+    CompareRows(wholeRows, *image);
+  }
   return 0;
 }

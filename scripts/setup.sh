@@ -51,7 +51,7 @@ build_only=${BMPCONV_SETUP_BUILD_ONLY:-no}
 # and getfacl for the files whose access control lists a save keeps, and a
 # colour font, whose glyphs hostile metafiles ask for in huge sizes.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libpng-dev libjpeg62-turbo-dev
-  libstb-dev fonts-liberation2 fonts-symbola fonts-opensymbol)
+  libgif-dev libwebp-dev libstb-dev fonts-liberation2 fonts-symbola fonts-opensymbol)
 case "$mode" in
   run) [ "$virtual_display" = no ] || packages+=(xvfb xauth) ;;
   test)

@@ -1,10 +1,12 @@
 #include "bmp/bmp_decoder.h"
 
+#include <algorithm>
 #include <span>
 #include <string>
 #include <utility>
 
 #include "bmp/bmp_header.h"
+#include "bmp/bmp_parts.h"
 #include "bmp/huffman1d.h"
 #include "bmp/image_builder.h"
 #include "bmp/palette.h"
@@ -32,10 +34,17 @@ Image CheckEmbeddedSize(Image image, const PictureFormat& format, const char* ki
 Image Decode(std::vector<std::uint8_t> file, const DecodeLimits& limits, Alpha alpha) {
   if (file.empty()) return Image{};
   const PictureFormat format = ReadPictureFormat(file, limits);
-  const std::span<const std::uint8_t> bytes(file);
-  const std::span<const std::uint8_t> pixels = bytes.subspan(format.pixelOffset);
+  const Palette palette = Palette::Read(file, format.palette);
+  return DecodeParts({format, palette, std::move(file)}, limits, alpha);
+}
+
+Image DecodeParts(BmpParts parts, const DecodeLimits& limits, Alpha alpha) {
+  const PictureFormat& format = parts.format;
+  const std::span<const std::uint8_t> pixels =
+      std::span<const std::uint8_t>(parts.bytes)
+          .subspan(std::min(format.pixelOffset, parts.bytes.size()));
   switch (format.encoding) {
-    case Encoding::Bgr24: return AdoptBgr24Rows(std::move(file), format);
+    case Encoding::Bgr24: return AdoptBgr24Rows(std::move(parts.bytes), format);
     case Encoding::Png: return CheckEmbeddedSize(DecodePng(pixels, limits, alpha), format, "PNG");
     case Encoding::Jpeg: return CheckEmbeddedSize(DecodeJpeg(pixels, limits), format, "JPEG");
     case Encoding::Indexed:
@@ -55,15 +64,11 @@ Image Decode(std::vector<std::uint8_t> file, const DecodeLimits& limits, Alpha a
   switch (format.encoding) {
     case Encoding::Indexed:
     case Encoding::Masked:
-    case Encoding::Rgba64: DecodeUncompressedRows(bytes, format, image); break;
+    case Encoding::Rgba64: DecodeUncompressedRows(parts.bytes, format, parts.palette, image); break;
     case Encoding::Rle8:
     case Encoding::Rle4:
-    case Encoding::Rle24:
-      DecodeRle(pixels, format, Palette::Read(bytes, format.palette), image);
-      break;
-    case Encoding::Huffman1D:
-      DecodeHuffman1D(pixels, format, Palette::Read(bytes, format.palette), image);
-      break;
+    case Encoding::Rle24: DecodeRle(pixels, format, parts.palette, image); break;
+    case Encoding::Huffman1D: DecodeHuffman1D(pixels, format, parts.palette, image); break;
     case Encoding::Bgr24:
     case Encoding::Png:
     case Encoding::Jpeg: break;  // returned above

@@ -59,6 +59,9 @@ class ImageBuilder {
         static_cast<std::size_t>(image.width_) * static_cast<std::size_t>(image.height_), 0xFF);
   }
 
+  // Takes the opacity plane away again, for a picture that turned out opaque.
+  static void DropAlpha(Image& image) { std::vector<std::uint8_t>().swap(image.alpha_); }
+
   static std::uint8_t* AlphaRow(Image& image, std::int32_t row) {
     return image.alpha_.data() +
            static_cast<std::size_t>(row) * static_cast<std::size_t>(image.width_);

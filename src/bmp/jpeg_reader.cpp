@@ -26,6 +26,7 @@
 
 #include "bmp/growing_rows.h"
 #include "bmp/image_builder.h"
+#include "bmp/input_kinds.h"
 #include "bmp/jpeg_scans.h"
 #include "bmp/picture_size.h"
 #include "bmp/png_jpeg.h"
@@ -196,12 +197,8 @@ void HoldWholeFile(JpegSource& reader, std::uint64_t cap, std::vector<JOCTET>& h
 
 }  // namespace
 
-bool LooksLikeJpeg(std::span<const std::uint8_t> start) {
-  return start.size() >= 3 && start[0] == 0xFF && start[1] == 0xD8 && start[2] == 0xFF;
-}
-
 Image DecodeJpeg(std::span<const std::uint8_t> file, const DecodeLimits& limits) {
-  if (!LooksLikeJpeg(file)) {
+  if (!IsOfKind(file, "JPEG")) {
     throw DecodeError(Kind::Malformed,
                       "this is not a JPEG file: its start-of-image mark is missing");
   }

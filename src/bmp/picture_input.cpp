@@ -11,7 +11,6 @@
 #include <system_error>
 #include <utility>
 
-#include "bmp/bmp_fields.h"
 #include "bmp/byte_reader.h"
 #include "bmp/file_bytes.h"
 #include "bmp/file_head.h"
@@ -20,7 +19,8 @@
 namespace bmp {
 namespace {
 
-constexpr std::size_t kChunk = std::size_t{64} << 10;
+constexpr std::size_t kChunk = std::size_t{1} << 20;
+constexpr int kPipeBytes = 1 << 20;  // the most an unprivileged process may ask for
 
 [[noreturn]] void FailSystem(const std::string& name) {
   throw FileReadError("cannot read " + name + ": " + std::generic_category().message(errno));
@@ -43,61 +43,64 @@ struct Window {
     const std::uint64_t from = std::max(position, start + bytes.size());
     const std::uint64_t to = std::min(position + chunk.size(), end);
     if (from >= to) return;
+    // Grown by doubling into memory offered for huge pages: a picture of
+    // many megabytes arriving through a pipe costs few copies and faults.
+    const std::size_t needed = bytes.size() + static_cast<std::size_t>(to - from);
+    if (needed > bytes.capacity()) {
+      core::ReserveLargeBuffer(bytes,
+                               static_cast<std::size_t>(std::min<std::uint64_t>(
+                                   length, std::max<std::uint64_t>(needed, 2 * bytes.capacity()))));
+    }
     const auto first = chunk.begin() + static_cast<std::ptrdiff_t>(from - position);
     bytes.insert(bytes.end(), first, first + static_cast<std::ptrdiff_t>(to - from));
   }
 };
 
-// The start of the file `head` begins, up to its pixel data, with the file
-// header's pixel offset set to where the pixels will follow the palette, and
-// zeroed room for `pixelBytes` of them; with the offset of that room.
-// Decoding the file once the pixels are in gives the same picture: the
-// palette keeps its entries, since the new offset leaves room for as many as
-// the old one did.
-std::pair<std::vector<std::uint8_t>, std::size_t> FileWithRoomForPixels(
-    std::span<const std::uint8_t> head, const PictureFormat& format, std::uint64_t pixelBytes) {
-  const std::size_t kept = std::min(format.pixelOffset, head.size());
-  std::vector<std::uint8_t> file;
-  core::ResizeLargeBuffer(file, kept + static_cast<std::size_t>(pixelBytes));
-  std::copy(head.begin(), head.begin() + static_cast<std::ptrdiff_t>(kept), file.begin());
-  for (std::size_t i = 0; i < 4; ++i) {
-    file[FileHeaderFields::kPixelOffset + i] = static_cast<std::uint8_t>(kept >> (8 * i));
+// Fills `out` with the next bytes of `source`; returns the bytes given,
+// fewer than asked only at its end.
+std::size_t ReadFull(ByteSource& source, std::uint8_t* out, std::size_t count) {
+  std::size_t filled = 0;
+  while (filled < count) {
+    const std::size_t got = source.Read(out + filled, count - filled);
+    if (got == 0) break;
+    filled += got;
   }
-  return {std::move(file), kept};
+  return filled;
 }
 
-// The file `head` begins, with the pixel data `pixels` moved up to follow
-// the palette.
-std::vector<std::uint8_t> Compose(std::span<const std::uint8_t> head, const PictureFormat& format,
-                                  std::span<const std::uint8_t> pixels) {
-  auto [file, kept] = FileWithRoomForPixels(head, format, pixels.size());
-  std::copy(pixels.begin(), pixels.end(), file.begin() + static_cast<std::ptrdiff_t>(kept));
-  return std::move(file);
+// The parts of the picture whose headers and palette `head` holds, its pixel
+// data being `pixels` (from offset 0 on).
+BmpParts PartsOf(std::span<const std::uint8_t> head, const PictureFormat& format,
+                 std::vector<std::uint8_t> pixels) {
+  BmpParts parts{format, Palette::Read(head, format.palette), std::move(pixels)};
+  parts.format.pixelOffset = 0;
+  return parts;
 }
 
-std::vector<std::uint8_t> ReadBmpFromFile(PictureInput& input, const DecodeLimits& limits) {
+BmpParts ReadBmpFromFile(PictureInput& input, const DecodeLimits& limits) {
   const std::optional<FileHead> head = ReadFileHead(input, limits);
   if (!head) return {};
   const std::uint64_t usable = UsablePixelBytes(head->format, head->fileSize);
-
-  // The pixels are read straight into their place: a picture's bytes are
-  // held once, never twice.
-  auto [file, kept] = FileWithRoomForPixels(head->bytes, head->format, usable);
-  file.resize(kept + input.ReadAt(head->format.pixelOffset, file.data() + kept,
-                                  static_cast<std::size_t>(usable)));
-  return std::move(file);
+  std::vector<std::uint8_t> pixels;
+  core::ResizeLargeBuffer(pixels, static_cast<std::size_t>(usable));
+  pixels.resize(input.ReadAt(head->format.pixelOffset, pixels.data(), pixels.size()));
+  return PartsOf(head->bytes, head->format, std::move(pixels));
 }
 
-std::vector<std::uint8_t> ReadBmpFromStream(PictureInput& input, const DecodeLimits& limits) {
+}  // namespace
+
+BmpParts ReadBmp(ByteSource& source, const DecodeLimits& limits) {
   const std::uint64_t cap = MaxInputBytes(limits);
   std::vector<std::uint8_t> head(kHeadBytes);
-  head.resize(input.ReadFull(head.data(), head.size()));
+  head.resize(ReadFull(source, head.data(), head.size()));
+  source.RethrowFailure();
   if (head.empty()) return {};
   if (head.size() < kHeadBytes) {
     const PictureFormat format = ReadPictureFormat(head, head.size(), limits);
-    const std::span<const std::uint8_t> all(head);
-    return Compose(head, format,
-                   all.subspan(format.pixelOffset, UsablePixelBytes(format, head.size())));
+    const auto first = head.begin() + static_cast<std::ptrdiff_t>(format.pixelOffset);
+    std::vector<std::uint8_t> pixels(
+        first, first + static_cast<std::ptrdiff_t>(UsablePixelBytes(format, head.size())));
+    return PartsOf(head, format, std::move(pixels));
   }
 
   // Until the stream ends its length is unknown, and with it whether the
@@ -120,11 +123,12 @@ std::vector<std::uint8_t> ReadBmpFromStream(PictureInput& input, const DecodeLim
   keep(head);
   std::vector<std::uint8_t> chunk(kChunk);
   for (;;) {
-    const std::size_t got = input.ReadSome(chunk.data(), chunk.size());
+    const std::size_t got = source.Read(chunk.data(), chunk.size());
     if (got == 0) break;
     if (got > cap - position) throw InputTooLong(cap);
     keep(std::span<const std::uint8_t>(chunk).first(got));
   }
+  source.RethrowFailure();
 
   const PictureFormat format = ReadPictureFormat(head, position, limits);
   const std::uint64_t needed = UsablePixelBytes(format, position);
@@ -136,10 +140,8 @@ std::vector<std::uint8_t> ReadBmpFromStream(PictureInput& input, const DecodeLim
     pixels.insert(pixels.end(), atOffset.bytes.begin(), atOffset.bytes.end());
   }
   pixels.resize(std::min<std::uint64_t>(pixels.size(), needed));
-  return Compose(head, format, pixels);
+  return PartsOf(head, format, std::move(pixels));
 }
-
-}  // namespace
 
 PictureInput::PictureInput(int descriptor, core::UniqueFd owned, std::string name)
     : descriptor_(descriptor), owned_(std::move(owned)), name_(std::move(name)) {
@@ -147,7 +149,20 @@ PictureInput::PictureInput(int descriptor, core::UniqueFd owned, std::string nam
   if (::fstat(descriptor_, &status) != 0) FailSystem(name_);
   if (S_ISDIR(status.st_mode))
     throw FileReadError("cannot read " + name_ + ": it is a folder, not a file");
-  if (S_ISREG(status.st_mode)) size_ = status.st_size;
+  if (S_ISFIFO(status.st_mode)) {
+    // A larger pipe lets the writer run ahead, so that reader and writer
+    // take turns less often. Only a wish: the system may keep its size.
+    ::fcntl(descriptor_, F_SETPIPE_SZ, kPipeBytes);
+  }
+  if (!S_ISREG(status.st_mode)) return;
+  // A file lent open (standard input) may have been read from already (a
+  // shell's "{ dd bs=N count=1 of=/dev/null; bmp2hex -; } < file"): its
+  // picture starts where the reading stopped.
+  if (!owned_) {
+    const off_t offset = ::lseek(descriptor_, 0, SEEK_CUR);
+    start_ = offset > 0 ? static_cast<std::uint64_t>(offset) : 0;
+  }
+  size_ = std::max<std::int64_t>(0, status.st_size - static_cast<std::int64_t>(start_));
 }
 
 PictureInput PictureInput::Open(const std::filesystem::path& path) {
@@ -168,13 +183,14 @@ PictureInput::PictureInput(PictureInput&& other) noexcept
     : descriptor_(std::exchange(other.descriptor_, -1)),
       owned_(std::move(other.owned_)),
       name_(std::move(other.name_)),
+      start_(other.start_),
       size_(other.size_) {}
 
 std::size_t PictureInput::ReadAt(std::uint64_t offset, std::uint8_t* out, std::size_t count) {
   std::size_t filled = 0;
   while (filled < count) {
-    const ssize_t got =
-        ::pread(descriptor_, out + filled, count - filled, static_cast<off_t>(offset + filled));
+    const ssize_t got = ::pread(descriptor_, out + filled, count - filled,
+                                static_cast<off_t>(start_ + offset + filled));
     if (got < 0 && errno == EINTR) continue;
     if (got < 0) FailSystem(name_);
     if (got == 0) break;
@@ -213,9 +229,10 @@ std::optional<FileHead> ReadFileHead(PictureInput& input, const DecodeLimits& li
   return FileHead{std::move(head), size, format};
 }
 
-std::vector<std::uint8_t> ReadBmpBytes(PictureInput& input, const DecodeLimits& limits) {
+BmpParts ReadBmp(PictureInput& input, const DecodeLimits& limits) {
   if (input.FileSize() >= 0) return ReadBmpFromFile(input, limits);
-  return ReadBmpFromStream(input, limits);
+  PictureInputSource source(input, {}, limits);
+  return ReadBmp(source, limits);
 }
 
 std::vector<std::uint8_t> ReadAllBytes(PictureInput& input, const DecodeLimits& limits) {
@@ -239,7 +256,7 @@ std::vector<std::uint8_t> ReadAllBytes(PictureInput& input, const DecodeLimits& 
 
 Image DecodeBmpFile(const std::filesystem::path& path, const DecodeLimits& limits, Alpha alpha) {
   PictureInput input = PictureInput::Open(path);
-  return Decode(ReadBmpBytes(input, limits), limits, alpha);
+  return DecodeParts(ReadBmp(input, limits), limits, alpha);
 }
 
 PictureInputSource::PictureInputSource(PictureInput& input, std::vector<std::uint8_t> head,

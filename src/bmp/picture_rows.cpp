@@ -57,7 +57,7 @@ PictureRows ReadBmpRows(PictureInput input, const DecodeLimits& limits, Alpha al
       !(alpha == Alpha::Keep && CarriesAlpha(head->format))) {
     return PictureRows(StreamedRows(std::move(input), *head));
   }
-  return PictureRows(Decode(ReadBmpBytes(input, limits), limits, alpha));
+  return PictureRows(DecodeParts(ReadBmp(input, limits), limits, alpha));
 }
 
 }  // namespace bmp

@@ -53,7 +53,7 @@ class PictureRows {
 // Reads the BMP file `input` (a regular file): an uncompressed picture as
 // rows read when they are asked for, once its headers have been checked as
 // Decode checks them; a compressed one, or one whose opacity is to be kept,
-// decoded whole (ReadBmpBytes, then Decode). Throws what those throw.
+// decoded whole (ReadBmp, then DecodeParts). Throws what those throw.
 PictureRows ReadBmpRows(PictureInput input, const DecodeLimits& limits = DecodeLimits{},
                         Alpha alpha = Alpha::Drop);
 

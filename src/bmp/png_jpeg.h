@@ -35,8 +35,4 @@ Image DecodeJpeg(std::span<const std::uint8_t> file, const DecodeLimits& limits 
 // scan of pixels.
 Image DecodeJpeg(ByteSource& source, const DecodeLimits& limits = DecodeLimits{});
 
-// The signatures that tell the kinds apart.
-bool LooksLikePng(std::span<const std::uint8_t> start);
-bool LooksLikeJpeg(std::span<const std::uint8_t> start);
-
 }  // namespace bmp

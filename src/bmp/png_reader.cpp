@@ -21,6 +21,7 @@
 
 #include "bmp/growing_rows.h"
 #include "bmp/image_builder.h"
+#include "bmp/input_kinds.h"
 #include "bmp/picture_size.h"
 #include "bmp/png_jpeg.h"
 
@@ -211,13 +212,8 @@ bool GuardedReadRows(png_structp png, const PngSession& session, GrowingRows& ro
 
 }  // namespace
 
-bool LooksLikePng(std::span<const std::uint8_t> start) {
-  return start.size() >= sizeof kPngSignature &&
-         std::memcmp(start.data(), kPngSignature, sizeof kPngSignature) == 0;
-}
-
 Image DecodePng(std::span<const std::uint8_t> file, const DecodeLimits& limits, Alpha alpha) {
-  if (!LooksLikePng(file)) {
+  if (!IsOfKind(file, "PNG")) {
     throw DecodeError(Kind::Malformed, "this is not a PNG file: its signature is missing");
   }
   SpanSource source(file);

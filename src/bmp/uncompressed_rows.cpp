@@ -190,10 +190,8 @@ RowConverter MakeRowConverter(const PictureFormat& format, const Palette& palett
 }
 
 void DecodeUncompressedRows(std::span<const std::uint8_t> file, const PictureFormat& format,
-                            Image& image) {
-  const RowConverter convert = MakeRowConverter(format, format.encoding == Encoding::Indexed
-                                                            ? Palette::Read(file, format.palette)
-                                                            : Palette{});
+                            const Palette& palette, Image& image) {
+  const RowConverter convert = MakeRowConverter(format, palette);
   for (std::int32_t y = 0; y < format.height; ++y) {
     convert(StoredRow(file, format, y), ImageBuilder::Row(image, y));
   }

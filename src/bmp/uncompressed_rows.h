@@ -28,12 +28,13 @@ using RowConverter = std::function<void(const std::uint8_t*, std::uint8_t*)>;
 // DecodeError (Unsupported) for a bit count its encoding does not have.
 RowConverter MakeRowConverter(const PictureFormat& format, const Palette& palette);
 
-// Every row of an uncompressed indexed, masked or 64-bit picture into a blank
+// Every row of an uncompressed indexed, masked or 64-bit picture (its pixels
+// in `file` from format.pixelOffset on, its indices looked up in `palette`) into a blank
 // Image, and the opacity too when the Image has an alpha plane. 64-bit
 // pictures hold blue, green, red and alpha as signed 16-bit numbers with 13
 // fraction bits (8192 is full intensity) in linear light: colours are clamped
 // to 0..1 and brought to 8-bit sRGB, alpha scaled linearly.
 void DecodeUncompressedRows(std::span<const std::uint8_t> file, const PictureFormat& format,
-                            Image& image);
+                            const Palette& palette, Image& image);
 
 }  // namespace bmp

@@ -32,6 +32,29 @@ std::string AbsoluteName(const std::string& input) {
 
 fs::path WithExtension(fs::path path, std::string_view extension) { return path += extension; }
 
+std::vector<bmp::PictureRows> OnlyFrame(std::vector<bmp::PictureRows> frames, std::size_t frame) {
+  if (frame >= frames.size()) {
+    throw std::runtime_error("--frame " + std::to_string(frame) + " is past its frames: it has " +
+                             std::to_string(frames.size()) +
+                             (frames.size() == 1
+                                  ? " frame, number 0"
+                                  : " frames, 0 to " + std::to_string(frames.size() - 1)));
+  }
+  std::vector<bmp::PictureRows> one;
+  one.push_back(std::move(frames[frame]));
+  return one;
+}
+
+// Why `format` cannot write the `count` frames of an animation, or "".
+std::string WhyNotFrames(const OutputFormat& format, const core::PixelFormat& pixels,
+                         std::size_t count) {
+  if (count == 1) return "";
+  const std::string pick = "; pick one of its " + std::to_string(count) + " frames with --frame N";
+  if (format.blackBits) return "-f " + std::string(format.name) + " holds one picture" + pick;
+  if (core::IsIndexed(pixels)) return "an indexed format packs one picture" + pick;
+  return "";
+}
+
 }  // namespace
 
 Recipe RecipeOf(const Options& options) {
@@ -42,7 +65,8 @@ Recipe RecipeOf(const Options& options) {
           options.edits,
           options.cStorage,
           options.verbosity != Verbosity::Quiet && !options.background &&
-              core::BitsOf(*options.pixels.format, core::Channel::Alpha) == 0};
+              core::BitsOf(*options.pixels.format, core::Channel::Alpha) == 0,
+          options.frame};
 }
 
 std::vector<Conversion> PlanConversions(const Options& options) {
@@ -87,12 +111,21 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
                           core::BitsOf(format, core::Channel::Alpha) > 0;
   const std::string input = conversion.input.string();
   const bmp::Alpha alpha = keepsAlpha ? bmp::Alpha::Keep : bmp::Alpha::Drop;
-  // Edits need the picture whole; without them its rows stream through.
-  bmp::PictureRows picture =
-      recipe.edits.Any()
-          ? bmp::PictureRows(EditedPicture(ReadPicture(input, alpha), recipe.edits,
-                                           packing.background.value_or(core::Bgr24{})))
-          : ReadPicture(input, alpha);
+  std::vector<bmp::PictureRows> frames = ReadPicture(input, alpha);
+  if (recipe.frame) frames = OnlyFrame(std::move(frames), *recipe.frame);
+  if (const std::string why = WhyNotFrames(*recipe.format, format, frames.size()); !why.empty()) {
+    throw std::runtime_error(why);
+  }
+  // Edits need each frame whole; without them its rows stream through.
+  if (recipe.edits.Any()) {
+    std::vector<bmp::PictureRows> edited;
+    for (bmp::PictureRows& frame : frames) {
+      edited.emplace_back(EditedPicture(std::move(frame), recipe.edits,
+                                        packing.background.value_or(core::Bgr24{})));
+    }
+    frames = std::move(edited);
+  }
+  bmp::PictureRows& picture = frames.front();
   PictureSize size{picture.Width(), picture.Height()};
   if (size.width <= 0 || size.height <= 0) {
     if (!recipe.format->refusesEmpty.empty()) {
@@ -118,7 +151,7 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
       packing.layout,         indexed ? indexed->palette : std::vector<core::Bgr24>{},
       recipe.paletteEncoding, packing.threshold,
       packing.invert,         edit::Describe(recipe.edits),
-      recipe.cStorage};
+      recipe.cStorage,        frames.size()};
   const core::PackedShape shape =
       core::PackedShape::Of(packing.encoding, size.width, size.height, packing.layout);
   Output output(conversion.destination, recipe.format->size(notes, shape));
@@ -134,12 +167,15 @@ PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe) {
   // (An indexed picture has been read whole already.)
   if (!indexed && (output.RewritesInPlace() || (previewFile && previewFile->RewritesInPlace()) ||
                    (paletteFile && paletteFile->RewritesInPlace()))) {
-    picture.ReadWhole();
+    for (bmp::PictureRows& frame : frames) frame.ReadWhole();
   }
-  PackedRows rows(picture, packing, indexed ? &*indexed : nullptr);
+  PackedRows rows(frames, packing, indexed ? &*indexed : nullptr);
   std::optional<PreviewPng> preview;
   if (previewFile) {
-    preview.emplace(*previewFile, size.width, size.height, packing.encoding,
+    // The frames of an animation one under another.
+    const auto height = static_cast<std::int32_t>(static_cast<std::int64_t>(size.height) *
+                                                  static_cast<std::int64_t>(frames.size()));
+    preview.emplace(*previewFile, size.width, height, packing.encoding,
                     ShownPalette(notes.palette, recipe.paletteEncoding));
     rows.Watch([&preview](const std::uint8_t* row) { preview->Row(row); });
   }

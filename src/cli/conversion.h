@@ -35,6 +35,7 @@ struct Recipe {
   edit::Edits edits;                    // made before packing
   CStorage cStorage;                    // where the C arrays go
   bool noteTransparency = false;        // find out whether transparency was dropped
+  std::optional<std::size_t> frame;     // the one frame to convert; none converts all
 };
 
 Recipe RecipeOf(const Options& options);
@@ -58,7 +59,8 @@ struct PictureSize {
   bool droppedTransparency = false;
 };
 
-// Decodes the input and writes its output (and preview). A file is replaced
+// Decodes the input and writes its output (and preview): every frame of an
+// animation, or the one frame the recipe picks. A file is replaced
 // only by complete output, and nothing is written for an input that fails.
 // Throws std::exception with a reason fit to follow "bmp2hex: PATH: ".
 PictureSize RunConversion(const Conversion& conversion, const Recipe& recipe);

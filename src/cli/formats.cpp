@@ -63,6 +63,13 @@ constexpr std::pair<Dithering, std::string_view> kDitheredNotes[] = {
 // includes, the macros, the arrays' declarations and the start of the
 // pixels' definition; then the rows; then the palette's definition, if any,
 // and the ends.
+// How the header line of a frame's block names it.
+std::string FrameName(const OutputNotes& notes, std::size_t frame) {
+  if (notes.frames == 1) return notes.pictureName;
+  return notes.pictureName + ", frame " + std::to_string(frame) + " of " +
+         std::to_string(notes.frames);
+}
+
 struct CSource {
   std::string comment;
   std::string guard;
@@ -71,6 +78,7 @@ struct CSource {
   std::string heightMacro;
   std::string rowMacro;
   std::string pagesMacro;           // of a picture in pages, else ""
+  std::string framesMacro;          // of an animation, else ""
   std::string rowBytes;             // the macro that gives the bytes of a row in the array's size
   std::vector<std::string> arrays;  // the arrays' names, the pixels first
   std::string declarator;           // of the pixels: "const uint8_t logo[...] attributes"
@@ -84,13 +92,15 @@ struct CSource {
         rowMacro(CMacroName(notes.symbol, "_BYTES_PER_ROW")),
         pagesMacro(notes.layout.scan == core::Scan::Pages ? CMacroName(notes.symbol, "_PAGES")
                                                           : ""),
+        framesMacro(notes.frames > 1 ? CMacroName(notes.symbol, "_FRAMES") : ""),
         // A row of one byte a pixel is as many bytes as the picture is wide.
         rowBytes(shape.bytesPerRow == static_cast<std::size_t>(shape.width) ? widthMacro
                                                                             : rowMacro) {
     const bool pages = notes.layout.scan == core::Scan::Pages;
-    comment = CommentText(notes.givenName) + ": " + std::to_string(shape.width) + " x " +
-              std::to_string(shape.height) + " pixels in " + StoredAs(notes.pixels, notes.layout) +
-              ", " + Count(shape.bytesPerRow, "byte") +
+    comment = CommentText(notes.givenName) + ": " +
+              (framesMacro.empty() ? "" : Count(notes.frames, "frame") + " of ") +
+              std::to_string(shape.width) + " x " + std::to_string(shape.height) + " pixels in " +
+              StoredAs(notes.pixels, notes.layout) + ", " + Count(shape.bytesPerRow, "byte") +
               (pages ? " a page, top page first" : " a row, top row first");
     const std::string palette = CPaletteName(notes);
     if (!palette.empty()) comment += ", indices into " + palette;
@@ -111,9 +121,9 @@ struct CSource {
     if (!notes.edits.empty()) comment += ", edits: " + notes.edits;
     const std::string attributes = CAttributes(notes.storage);
     arrays.push_back(notes.symbol);
-    declarator = "const uint8_t " + notes.symbol + "[" +
-                 (pagesMacro.empty() ? heightMacro : pagesMacro) + " * " + rowBytes + "]" +
-                 attributes;
+    declarator =
+        "const uint8_t " + notes.symbol + (framesMacro.empty() ? "" : "[" + framesMacro + "]") +
+        "[" + (pagesMacro.empty() ? heightMacro : pagesMacro) + " * " + rowBytes + "]" + attributes;
     if (!palette.empty()) {
       arrays.push_back(palette);
       paletteDeclarator = "const uint8_t " + CPaletteArray(notes) + attributes;
@@ -130,6 +140,7 @@ struct CSource {
         Define(heightMacro, std::to_string(shape.height)) +
         Define(rowMacro, std::to_string(shape.bytesPerRow)) +
         (pagesMacro.empty() ? "" : Define(pagesMacro, std::to_string(shape.rows))) +
+        (framesMacro.empty() ? "" : Define(framesMacro, std::to_string(notes.frames))) +
         CPaletteMacro(notes) + "\n";
     if (storage.isStatic) return head + "static " + declarator + " = {\n";
     std::string declarations;
@@ -153,7 +164,15 @@ struct CSource {
     return text.append(isStatic ? "#endif\n" : "#endif\n#endif\n");
   }
 
+  // Where the rows of a frame stand: an animation's in braces of their own.
+  std::string_view RowIndent() const { return framesMacro.empty() ? kIndent : kFrameIndent; }
+  std::string_view FrameStart() const { return framesMacro.empty() ? "" : kFrameStart; }
+  std::string_view FrameEnd() const { return framesMacro.empty() ? "" : kFrameEnd; }
+
   static constexpr std::string_view kIndent = "    ";
+  static constexpr std::string_view kFrameIndent = "        ";
+  static constexpr std::string_view kFrameStart = "    {\n";
+  static constexpr std::string_view kFrameEnd = "    },\n";
 
  private:
   static std::string Define(const std::string& macro, const std::string& value) {
@@ -195,30 +214,44 @@ std::string PbmHead(const core::PackedShape& shape) {
 
 void WriteListing(PackedRows& rows, const OutputNotes& notes, Output& output) {
   const core::PackedShape& shape = rows.Shape();
-  core::BuildListingLines(
-      notes.pictureName, core::EncodingName(notes.pixels), shape,
-      [&rows, &shape](std::int32_t, char* line) {
-        return core::FormatPackedRow(rows.Next(), shape.bytesPerRow, line);
-      },
-      [&output](std::string_view line) { output.WriteLine(line); });
+  for (std::size_t frame = 0; frame < notes.frames; ++frame) {
+    if (frame > 0) output.WriteLine("");
+    core::BuildListingLines(
+        FrameName(notes, frame), core::EncodingName(notes.pixels), shape,
+        [&rows, &shape](std::int32_t, char* line) {
+          return core::FormatPackedRow(rows.Next(), shape.bytesPerRow, line);
+        },
+        [&output](std::string_view line) { output.WriteLine(line); });
+  }
 }
 
 std::uint64_t ListingSize(const OutputNotes& notes, const core::PackedShape& shape) {
-  return core::HexListingFileSize(notes.pictureName, core::EncodingName(notes.pixels), shape);
+  constexpr std::uint64_t kEmptyLine = 2;  // CR LF
+  std::uint64_t size = (notes.frames - 1) * kEmptyLine;
+  for (std::size_t frame = 0; frame < notes.frames; ++frame) {
+    size +=
+        core::HexListingFileSize(FrameName(notes, frame), core::EncodingName(notes.pixels), shape);
+  }
+  return size;
 }
 
 void WriteCSource(PackedRows& rows, const OutputNotes& notes, Output& output) {
   const core::PackedShape& shape = rows.Shape();
   const CSource source(notes, shape);
   output.Write(source.Head(notes, shape));
-  WriteHexRows(rows, CSource::kIndent, output);
+  for (std::size_t frame = 0; frame < notes.frames; ++frame) {
+    output.Write(source.FrameStart());
+    WriteHexRows(rows, source.RowIndent(), output);
+    output.Write(source.FrameEnd());
+  }
   output.Write(source.Tail(notes));
 }
 
 std::uint64_t CSourceSize(const OutputNotes& notes, const core::PackedShape& shape) {
   const CSource source(notes, shape);
-  return source.Head(notes, shape).size() + HexRowsSize(shape, CSource::kIndent) +
-         source.Tail(notes).size();
+  const std::uint64_t frame = source.FrameStart().size() + HexRowsSize(shape, source.RowIndent()) +
+                              source.FrameEnd().size();
+  return source.Head(notes, shape).size() + notes.frames * frame + source.Tail(notes).size();
 }
 
 void WriteXbm(PackedRows& rows, const OutputNotes& notes, Output& output) {
@@ -240,13 +273,16 @@ std::uint64_t PbmSize(const OutputNotes& notes, const core::PackedShape& shape) 
   return PbmHead(shape).size() + RawSize(notes, shape);
 }
 
-void WriteRaw(PackedRows& rows, const OutputNotes&, Output& output) {
+void WriteRaw(PackedRows& rows, const OutputNotes& notes, Output& output) {
   const core::PackedShape& shape = rows.Shape();
-  for (std::int32_t y = 0; y < shape.rows; ++y) {
+  const std::uint64_t count = notes.frames * static_cast<std::uint64_t>(std::max(shape.rows, 0));
+  for (std::uint64_t y = 0; y < count; ++y) {
     output.Write(std::string_view(reinterpret_cast<const char*>(rows.Next()), shape.bytesPerRow));
   }
 }
 
-std::uint64_t RawSize(const OutputNotes&, const core::PackedShape& shape) { return shape.Bytes(); }
+std::uint64_t RawSize(const OutputNotes& notes, const core::PackedShape& shape) {
+  return notes.frames * shape.Bytes();
+}
 
 }  // namespace cli

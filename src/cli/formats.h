@@ -28,8 +28,9 @@ struct OutputNotes {
   core::PixelEncoding paletteEncoding{};
   std::uint8_t threshold = kDefaultThreshold;  // of mono packed plainly
   bool invert = false;                         // grey below a byte stored the other way round
-  std::string edits;  // the edits made before packing, as edit::Describe says
-  CStorage storage;   // where the C arrays go
+  std::string edits;       // the edits made before packing, as edit::Describe says
+  CStorage storage;        // where the C arrays go
+  std::size_t frames = 1;  // of an animation; 1 for a still picture
 };
 
 // The writers of the output formats, and the number of bytes each writes for
@@ -37,7 +38,8 @@ struct OutputNotes {
 
 // The listing: the window's four header lines (the third naming the pixel
 // encoding) over one "0xNN, " line per packed row, every line ending in CR
-// LF.
+// LF. An animation gives one such block a frame, an empty line between
+// blocks, the first line of each naming its frame ("NAME, frame 0 of 5").
 void WriteListing(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t ListingSize(const OutputNotes& notes, const core::PackedShape& shape);
 
@@ -46,9 +48,11 @@ std::uint64_t ListingSize(const OutputNotes& notes, const core::PackedShape& sha
 // SYMBOL_HEIGHT and SYMBOL_BYTES_PER_ROW, and const uint8_t symbol[] with one
 // row of "0xNN, " cells a line; LF line ends. An indexed format adds
 // SYMBOL_PALETTE_COLOURS and const uint8_t symbol_palette[], stored as the
-// pixels are. Unless they are static, the arrays are declared extern and
-// defined only where SYMBOL_IMPLEMENTATION is defined, so that any number of
-// units can include the source. The picture must not be empty.
+// pixels are. An animation adds SYMBOL_FRAMES and gives const uint8_t
+// symbol[SYMBOL_FRAMES][...], a braced block a frame. Unless they are
+// static, the arrays are declared extern and defined only where
+// SYMBOL_IMPLEMENTATION is defined, so that any number of units can include
+// the source. The picture must not be empty.
 void WriteCSource(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t CSourceSize(const OutputNotes& notes, const core::PackedShape& shape);
 
@@ -63,7 +67,8 @@ std::uint64_t XbmSize(const OutputNotes& notes, const core::PackedShape& shape);
 void WritePbm(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t PbmSize(const OutputNotes& notes, const core::PackedShape& shape);
 
-// The packed bytes alone, top row first.
+// The packed bytes alone, top row first, the frames of an animation one
+// after another.
 void WriteRaw(PackedRows& rows, const OutputNotes& notes, Output& output);
 std::uint64_t RawSize(const OutputNotes& notes, const core::PackedShape& shape);
 

@@ -8,6 +8,7 @@
 #include <string_view>
 
 #include "bmp/bmp_decoder.h"
+#include "bmp/input_kinds.h"
 #include "cli/c_symbol.h"
 #include "cli/choices.h"
 #include "cli/edit_options.h"
@@ -133,6 +134,16 @@ void ApplyJobs(ParseState& state, const std::string* value) {
   state.options.jobs = Number(*value, 1, kMaxJobs, "jobs");
 }
 
+void ApplyFrame(ParseState& state, const std::string* value) {
+  std::size_t frame = 0;
+  const auto [end, error] = std::from_chars(value->data(), value->data() + value->size(), frame);
+  if (error != std::errc() || end != value->data() + value->size() || frame >= bmp::kMaxFrames) {
+    throw UsageError("--frame takes a frame's number from 0 (the first) to " +
+                     std::to_string(bmp::kMaxFrames - 1) + ", not '" + *value + "'");
+  }
+  state.options.frame = frame;
+}
+
 void ApplyBackground(ParseState& state, const std::string* value) {
   const std::string_view digits =
       value->starts_with('#') ? std::string_view(*value).substr(1) : std::string_view(*value);
@@ -252,6 +263,10 @@ constexpr OptionSpec kOptions[] = {
      "cuts off what lies past the middle; stretch ignores\n"
      "them",
      [](ParseState& state, const std::string* value) { state.fit = ParseFit(*value); }},
+    {"frame", '\0', Takes::Value, "N", OptionGroup::Output,
+     "convert only frame N of an animation (0 the first),\n"
+     "as a still picture; without it every frame is written",
+     ApplyFrame},
     {"layout", 'l', Takes::Value, "L", OptionGroup::Pixels,
      "the pixel format, listed below: one of the window's\n"
      "layouts {layouts} or another",
@@ -755,12 +770,13 @@ std::string HelpText() {
   return R"(Usage: bmp2hex [OPTION]... INPUT
        bmp2hex [OPTION]... -d DIR INPUT...
 
-Turns pictures (BMP, PNG or JPEG, told apart by their content) into the bytes
-a small display takes: every pixel packed into a pixel format that keeps the
-top bits of each channel, written as a listing, a C source, raw bytes, an XBM
-or a PBM.
-INPUT - is standard input, read also when no INPUT is given and it is not a
-terminal; a pipe is read to its end.
+Turns pictures into the bytes a small display takes: every pixel packed into a
+pixel format that keeps the top bits of each channel, written as a listing, a C
+source, raw bytes, an XBM or a PBM. Pictures read, told apart by their content:
+)" + bmp::KindNames() +
+         R"( (every frame of an animation).
+INPUT - is standard input (from where it stands), read also when no INPUT is
+given and it is not a terminal; a pipe is read to its end.
 
 Output:
 )" + OptionsHelp(OptionGroup::Output) +

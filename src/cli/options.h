@@ -38,6 +38,7 @@ struct Options {
   CStorage cStorage;                       // --static, --progmem, --section, --align
   bool preview = false;                    // --preview[=FILE]
   std::optional<std::string> previewFile;  // the FILE of --preview=FILE
+  std::optional<std::size_t> frame;        // --frame N: only frame N (0 the first)
   Dithering dither = Dithering::Off;
   std::optional<core::Bgr24> background;  // --background RRGGBB
   core::RowLayout layout{};               // --bit-order, --scan, --row-align

@@ -37,22 +37,25 @@ std::vector<std::uint8_t> GreyLevels(const core::PixelFormat& format, std::uint8
 
 }  // namespace
 
-PackedRows::PackedRows(bmp::PictureRows& picture, const Packing& packing,
+PackedRows::PackedRows(std::span<bmp::PictureRows> frames, const Packing& packing,
                        const IndexedPicture* indexed)
-    : picture_(picture),
+    : frames_(frames),
+      picture_(&frames.front()),
+      dithering_(packing.dithering),
       encoding_(packing.encoding),
       layout_(packing.layout),
-      shape_(core::PackedShape::Of(encoding_, picture.Width(), picture.Height(), layout_)),
+      shape_(core::PackedShape::Of(encoding_, picture_->Width(), picture_->Height(), layout_)),
       indexedPicture_(indexed),
       colourEncoding_(encoding_),
-      background_(picture.HasAlpha() ? packing.background : std::nullopt),
-      keepsAlpha_(picture.HasAlpha() && !packing.background &&
+      background_(picture_->HasAlpha() ? packing.background : std::nullopt),
+      keepsAlpha_(picture_->HasAlpha() && !packing.background &&
                   core::BitsOf(*encoding_.format, core::Channel::Alpha) > 0),
       row_(shape_.bytesPerRow) {
   const core::PixelFormat& format = *encoding_.format;
-  if (core::IsIndexed(format) && indexed == nullptr) {
-    throw std::logic_error("an indexed format packs an indexed picture");
+  if (core::IsIndexed(format) && (indexed == nullptr || frames.size() != 1)) {
+    throw std::logic_error("an indexed format packs one indexed picture");
   }
+  const bmp::PictureRows& picture = *picture_;
   const auto width = static_cast<std::size_t>(std::max(picture.Width(), 0));
   pixels_.resize(core::PixelRowBytes(format, picture.Width()));
   if (layout_.scan == core::Scan::Pages) page_.resize(width * core::kRowsPerPage);
@@ -74,12 +77,20 @@ PackedRows::PackedRows(bmp::PictureRows& picture, const Packing& packing,
   }
 }
 
+void PackedRows::NextFrame() {
+  picture_ = &frames_[static_cast<std::size_t>(picture_ - frames_.data()) + 1];
+  rowsOfFrame_ = 0;
+  pixelRow_ = 0;
+  // Each frame is dithered as a picture of its own.
+  if (dither_) dither_.emplace(KindOf(dithering_), encoding_, shape_.width);
+}
+
 const std::uint8_t* PackedRows::PixelRow() {
   const std::uint8_t* pixels = pixels_.data();
   if (indexedPicture_ != nullptr) {
     pixels = indexedPicture_->Row(pixelRow_);
   } else if (indexed_) {
-    indexed_->PackRow(picture_.NextIndices(), shape_.width, pixels_.data());
+    indexed_->PackRow(picture_->NextIndices(), shape_.width, pixels_.data());
   } else {
     PackColours();
   }
@@ -92,6 +103,8 @@ const std::uint8_t* PackedRows::PixelRow() {
 }
 
 const std::uint8_t* PackedRows::Next() {
+  if (rowsOfFrame_ == shape_.rows) NextFrame();
+  ++rowsOfFrame_;
   const core::PixelFormat& format = *encoding_.format;
   if (layout_.scan == core::Scan::Pages) {
     std::array<const std::uint8_t*, core::kRowsPerPage> rows{};
@@ -117,7 +130,7 @@ const std::uint8_t* PackedRows::Next() {
 }
 
 void PackedRows::PackColours() {
-  const bmp::PictureRows::Row picture = picture_.Next();
+  const bmp::PictureRows::Row picture = picture_->Next();
   const std::uint8_t* pixels = picture.colours;
   if (background_) {
     core::CompositeRow(pixels, picture.alpha, shape_.width, *background_, composited_.data());

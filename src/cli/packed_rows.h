@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <functional>
 #include <optional>
+#include <span>
 #include <vector>
 
 #include "bmp/picture_rows.h"
@@ -38,29 +39,38 @@ struct Packing {
 // A picture's rows packed into one pixel encoding, handed out top row first,
 // one at a time: only one packed row (or page) is held at once. Writers take
 // the rows as Shape() gives them (so many rows of so many bytes), not as
-// pixels.
+// pixels. The frames of an animation follow one another, each packed as a
+// picture of its own.
 class PackedRows {
  public:
   // Pixels with opacity are laid over `background` first, when it is given
   // and the picture carries opacity; without it, a format with an alpha
   // channel takes the picture's opacity. An indexed format takes its
   // indices from `indexed`, which must be given for one.
-  PackedRows(bmp::PictureRows& picture, const Packing& packing,
+  // `frames` (at least one, all of one size, kind and opacity) stay the
+  // caller's; an indexed picture is one frame.
+  PackedRows(std::span<bmp::PictureRows> frames, const Packing& packing,
              const IndexedPicture* indexed = nullptr);
+  PackedRows(bmp::PictureRows& picture, const Packing& packing,
+             const IndexedPicture* indexed = nullptr)
+      : PackedRows(std::span<bmp::PictureRows>(&picture, 1), packing, indexed) {}
   PackedRows(bmp::PictureRows& picture, const core::PixelEncoding& encoding, Dithering dithering,
              std::optional<core::Bgr24> background)
       : PackedRows(picture, Packing{encoding, dithering, background}) {}
 
   const core::PixelEncoding& Encoding() const { return encoding_; }
+  // The shape of one frame.
   const core::PackedShape& Shape() const { return shape_; }
+  std::size_t Frames() const { return frames_.size(); }
 
   // Called with every row of pixels as it is packed, top row first, before
   // Next returns what holds it: BytesPerPixel bytes a pixel, a pixel below a
   // byte in a byte of its own (its value in the low bits, before --invert).
   void Watch(std::function<void(const std::uint8_t*)> watcher) { watcher_ = std::move(watcher); }
 
-  // The next row down, Shape().bytesPerRow bytes, valid until the next call.
-  // Called at most Shape().rows times.
+  // The next row down, Shape().bytesPerRow bytes, valid until the next call;
+  // after the last row of a frame, the first of the next. Called at most
+  // Frames() * Shape().rows times.
   const std::uint8_t* Next();
 
   // Whether a row handed out so far had pixels not wholly opaque whose
@@ -74,7 +84,13 @@ class PackedRows {
   // Packs the next row's colours into pixels_.
   void PackColours();
 
-  bmp::PictureRows& picture_;
+  // Starts the next frame.
+  void NextFrame();
+
+  std::span<bmp::PictureRows> frames_;
+  bmp::PictureRows* picture_;     // the frame being packed
+  std::int32_t rowsOfFrame_ = 0;  // of it handed out
+  Dithering dithering_;
   core::PixelEncoding encoding_;
   core::RowLayout layout_;
   core::PackedShape shape_;

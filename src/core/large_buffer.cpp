@@ -24,14 +24,21 @@ void AdviseHugePages([[maybe_unused]] std::uint8_t* data, [[maybe_unused]] std::
 
 }  // namespace
 
-void ResizeLargeBuffer(std::vector<std::uint8_t>& buffer, std::size_t size) {
-  if (buffer.capacity() < size && size >= 2 * kHugePage) {
-    std::vector<std::uint8_t> fresh;
-    fresh.reserve(size);
-    AdviseHugePages(fresh.data(), fresh.capacity());
-    fresh.assign(buffer.begin(), buffer.end());
-    buffer.swap(fresh);
+void ReserveLargeBuffer(std::vector<std::uint8_t>& buffer, std::size_t capacity) {
+  if (buffer.capacity() >= capacity) return;
+  if (capacity < 2 * kHugePage) {
+    buffer.reserve(capacity);
+    return;
   }
+  std::vector<std::uint8_t> fresh;
+  fresh.reserve(capacity);
+  AdviseHugePages(fresh.data(), fresh.capacity());
+  fresh.assign(buffer.begin(), buffer.end());
+  buffer.swap(fresh);
+}
+
+void ResizeLargeBuffer(std::vector<std::uint8_t>& buffer, std::size_t size) {
+  if (size >= 2 * kHugePage) ReserveLargeBuffer(buffer, size);
   buffer.resize(size);
 }
 

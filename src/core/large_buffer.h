@@ -13,6 +13,10 @@ namespace core {
 // page by page costs more than reading or decoding into it.
 void ResizeLargeBuffer(std::vector<std::uint8_t>& buffer, std::size_t size);
 
+// Makes room in `buffer` for `capacity` bytes without touching the new room,
+// offered for huge pages as ResizeLargeBuffer does; the content stays.
+void ReserveLargeBuffer(std::vector<std::uint8_t>& buffer, std::size_t capacity);
+
 // One huge page of memory, aligned so that the system can back it with a
 // single page: a scratch buffer used again and again costs one page fault in
 // its life instead of hundreds. Its content starts undefined.

@@ -14,6 +14,7 @@
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/file_bytes.h"
+#include "bmp/input_kinds.h"
 #include "bmp/png_jpeg.h"
 #include "decode_expectations.h"
 #include "support/resource_limit.h"
@@ -29,11 +30,13 @@ std::vector<std::uint8_t> CorpusFile(const std::string& name) {
   return bmp::ReadFileBytes(std::filesystem::path(BMPCONV_FUZZ_CORPUS_DIR) / "bmp_decoder" / name);
 }
 
-// The decoder bmp2hex picks for the file's kind.
+// The decoder bmp2hex picks for the file's kind; the BMP decoder for a BMP
+// file, and for a file of no kind, which it refuses.
 bmp::Image DecodeAnyKind(const std::vector<std::uint8_t>& file) {
-  if (bmp::LooksLikePng(file)) return bmp::DecodePng(file);
-  if (bmp::LooksLikeJpeg(file)) return bmp::DecodeJpeg(file);
-  return bmp::Decode(file);
+  const bmp::InputKind* kind = bmp::KindOf(file);
+  if (kind == nullptr || kind->readFile != nullptr) return bmp::Decode(file);
+  bmp::SpanSource source(file);
+  return std::move(kind->decode(source, {}, bmp::Alpha::Drop).front());
 }
 
 struct Bomb {

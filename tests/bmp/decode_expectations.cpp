@@ -58,6 +58,33 @@ const char* KindName(bmp::DecodeError::Kind kind) {
   return ::testing::AssertionSuccess();
 }
 
+::testing::AssertionResult SameFrame(const bmp::Image& frame, const bmp::Image& reference,
+                                     bool dropped) {
+  if (frame.Width() != reference.Width() || frame.Height() != reference.Height()) {
+    return ::testing::AssertionFailure() << frame.Width() << " x " << frame.Height();
+  }
+  for (std::int32_t y = 0; y < frame.Height(); ++y) {
+    for (std::int32_t x = 0; x < frame.Width(); ++x) {
+      const std::uint8_t expectedAlpha = reference.HasAlpha() ? reference.AlphaLine(y)[x] : 0xFF;
+      const std::uint8_t alpha = frame.HasAlpha() ? frame.AlphaLine(y)[x] : 0xFF;
+      const std::uint8_t* got = frame.ScanLine(y) + 3 * x;
+      const std::uint8_t* expected = reference.ScanLine(y) + 3 * x;
+      const std::uint8_t black[3] = {0, 0, 0};
+      if (dropped && expectedAlpha == 0) expected = black;
+      const bool sameColour =
+          (!dropped && expectedAlpha == 0) ||
+          (got[0] == expected[0] && got[1] == expected[1] && got[2] == expected[2]);
+      if (alpha != (dropped ? 0xFF : expectedAlpha) || !sameColour) {
+        return ::testing::AssertionFailure()
+               << "pixel " << x << ", " << y << " is " << int{got[2]} << "," << int{got[1]} << ","
+               << int{got[0]} << " alpha " << int{alpha} << "; expected " << int{expected[2]} << ","
+               << int{expected[1]} << "," << int{expected[0]} << " alpha " << int{expectedAlpha};
+      }
+    }
+  }
+  return ::testing::AssertionSuccess();
+}
+
 std::string TestNameOf(std::string fileName) {
   for (char& c : fileName) {
     if (!std::isalnum(static_cast<unsigned char>(c))) c = '_';

@@ -38,6 +38,13 @@ template <class Decoder>
   }
 }
 
+// Success when `frame` shows what `reference` (another program's PNG of it)
+// does: the same opacity everywhere, the same colour where it is not wholly
+// transparent; with `dropped` (opacity was not kept), every pixel opaque and
+// black where the reference is transparent.
+::testing::AssertionResult SameFrame(const bmp::Image& frame, const bmp::Image& reference,
+                                     bool dropped);
+
 // A test name made of a file name: every character gtest does not allow
 // becomes '_'.
 std::string TestNameOf(std::string fileName);

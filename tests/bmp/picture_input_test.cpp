@@ -11,11 +11,13 @@
 #include <cstdint>
 #include <filesystem>
 #include <fstream>
+#include <string_view>
 #include <thread>
 #include <vector>
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/file_bytes.h"
+#include "bmp/input_kinds.h"
 #include "bmp/png_jpeg.h"
 #include "decode_expectations.h"
 #include "support/bmp_builder.h"
@@ -87,7 +89,7 @@ auto ThroughPipe(const std::vector<std::uint8_t>& bytes, Read read) {
 bmp::Image DecodeFromPipe(const std::vector<std::uint8_t>& bytes,
                           const bmp::DecodeLimits& limits = {}) {
   return ThroughPipe(bytes, [&](bmp::PictureInput& input) {
-    return bmp::Decode(bmp::ReadBmpBytes(input, limits), limits);
+    return bmp::DecodeParts(bmp::ReadBmp(input, limits), limits);
   });
 }
 
@@ -209,15 +211,15 @@ bmp::Image DecodeFromSource(bmp::PictureInput& input, const std::vector<std::uin
     EXPECT_EQ(input.ReadFull(head.data(), head.size()), head.size());
   }
   bmp::PictureInputSource source(input, head, limits);
-  return bmp::LooksLikePng(file) ? bmp::DecodePng(source, limits) : bmp::DecodeJpeg(source, limits);
+  return std::move(bmp::KindOf(file)->decode(source, limits, bmp::Alpha::Drop).front());
 }
 
 TEST(PictureInputSource, APngOrJpegFarLongerThanItsPictureIsReadOnlyAsFarAsThePicture) {
   for (const char* name : {"im-rgb24.png", "im-ycbcr.jpg"}) {
     SCOPED_TRACE(name);
     const std::vector<std::uint8_t> file = WriterFixture(name);
-    const BgrPicture expected =
-        PixelsOf(bmp::LooksLikePng(file) ? bmp::DecodePng(file) : bmp::DecodeJpeg(file));
+    const BgrPicture expected = PixelsOf(
+        std::string_view(name).ends_with(".png") ? bmp::DecodePng(file) : bmp::DecodeJpeg(file));
 
     const ScratchDir scratch;
     WriteFile(scratch / "long", file, kTwoGigabytes);

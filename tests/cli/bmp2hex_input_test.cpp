@@ -64,6 +64,25 @@ TEST_F(Bmp2hexTest, PngAndJpegGiveWhatPillowDecodesWhateverTheirName) {
             PackRgb(ReadAll(kPictures / "baseline.jpg.rgb"), 3));
 }
 
+// Netpbm files by name and through a pipe, against netpbm's own reading
+// of each as a PNG.
+TEST_F(Bmp2hexTest, NetpbmFilesGiveWhatNetpbmReads) {
+  const fs::path netpbm = fs::path(BMPCONV_TESTDATA_DIR) / "netpbm";
+  for (const char* name : {"rgb.ppm", "plain.pgm", "bits.pbm", "rgba.pam"}) {
+    SCOPED_TRACE(name);
+    const fs::path file = netpbm / name;
+    const std::string expected =
+        Bmp2hex({"-f", "raw", "-l", "rgb565", (netpbm / (std::string(name) + ".png")).string()})
+            .out;
+    ASSERT_FALSE(expected.empty());
+    EXPECT_EQ(Bmp2hex({"-f", "raw", "-l", "rgb565", file.string()}).out, expected);
+    EXPECT_EQ(Run("bash", {"-c", "cat " + Quoted(file.string()) + " | " + Quoted(BMP2HEX_PATH) +
+                                     " -f raw -l rgb565 -"})
+                  .out,
+              expected);
+  }
+}
+
 TEST_F(Bmp2hexTest, StandardInputPipesAndProcessSubstitution) {
   const testing_support::BgrPicture picture = testing_support::PatternPicture(5, 3);
   const fs::path bmp = Picture("p.bmp", picture, testing_support::RowOrder::BottomUp);
@@ -110,6 +129,40 @@ TEST_F(Bmp2hexTest, StandardInputPipesAndProcessSubstitution) {
       << run.out;
 }
 
+// A shell that has read part of a file before bmp2hex starts leaves
+// standard input at that offset: the picture there is converted, whether
+// standard input is the file itself or a pipe, and whatever its kind.
+TEST_F(Bmp2hexTest, StandardInputIsReadFromWhereItStands) {
+  const fs::path first = Picture("first.bmp", testing_support::PatternPicture(4, 2),
+                                 testing_support::RowOrder::BottomUp);
+  const fs::path second = Picture("second.bmp", testing_support::PatternPicture(3, 5),
+                                  testing_support::RowOrder::TopDown);
+  const fs::path png = kPictures / "rgb8.png";
+  const std::string bmp2hex = Quoted(BMP2HEX_PATH);
+  for (const fs::path& picture : {second, png}) {
+    SCOPED_TRACE(picture.string());
+    const std::string expected = Bmp2hex({"-f", "raw", picture.string()}).out;
+    ASSERT_FALSE(expected.empty());
+    const fs::path two = dir_ / "two.bin";
+    WriteAll(two, ReadAll(first) + ReadAll(picture));
+    const std::string skip = std::to_string(fs::file_size(first));
+    // On a file dd reads exactly one block; from a pipe it reads a byte at a
+    // time so as not to take more than it skips.
+    const std::string commands[] = {
+        "{ dd bs=" + skip + " count=1 of=/dev/null status=none; " + bmp2hex + " -f raw -; } < " +
+            Quoted(two.string()),
+        "cat " + Quoted(two.string()) + " | { dd bs=1 count=" + skip +
+            " of=/dev/null status=none; " + bmp2hex + " -f raw -; }",
+    };
+    for (const std::string& command : commands) {
+      SCOPED_TRACE(command);
+      const RunResult run = Run("bash", {"-c", command});
+      EXPECT_EQ(run.status, 0) << run.err;
+      EXPECT_EQ(run.out, expected);
+    }
+  }
+}
+
 TEST_F(Bmp2hexTest, BackgroundTakesThePlaceOfTransparency) {
   const std::string png = (kPictures / "rgba.png").string();
   // Pixels: red opaque; (40, 200, 120) at alpha 128; blue at alpha 0.
@@ -139,10 +192,12 @@ TEST_F(Bmp2hexTest, InputsThatAreNotPictureFilesFailWithAReasonAndNoOutput) {
   const std::string jpeg = ReadAll(kPictures / "baseline.jpg");
   WriteAll(dir_ / "cut.jpg", jpeg.substr(0, jpeg.size() / 2));
   fs::create_directory(dir_ / "folder");
+  WriteAll(dir_ / "scan.tif", std::string("II*\0\x08\0\0\0", 8));
 
   const fs::path out = dir_ / "out.h";
   const std::pair<std::string, std::string> cases[] = {
-      {(kPictures / "logo.gif").string(), "this is a GIF file; bmp2hex reads BMP, PNG and JPEG"},
+      {(dir_ / "scan.tif").string(),
+       "this is a TIFF file; bmp2hex reads BMP, PNG, JPEG, GIF, Netpbm and WebP"},
       {(dir_ / "cut.png").string(), ""},
       {(dir_ / "cut.jpg").string(), ""},
       {"/dev/zero", "it is a character device, not a picture file"},
@@ -156,7 +211,8 @@ TEST_F(Bmp2hexTest, InputsThatAreNotPictureFilesFailWithAReasonAndNoOutput) {
     ASSERT_EQ(run.err.rfind(prefix, 0), 0u) << run.err;
     EXPECT_GT(run.err.size(), prefix.size() + 5) << run.err;
     EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
-    EXPECT_EQ(dir_.Entries(), (std::vector<std::string>{"cut.jpg", "cut.png", "folder"}));
+    EXPECT_EQ(dir_.Entries(),
+              (std::vector<std::string>{"cut.jpg", "cut.png", "folder", "scan.tif"}));
   }
 
   // A terminal on standard input.

@@ -5,6 +5,7 @@
 #include <filesystem>
 #include <optional>
 #include <string>
+#include <tuple>
 #include <utility>
 #include <vector>
 
@@ -22,8 +23,9 @@ namespace fs = std::filesystem;
 
 class OutputSize : public ::testing::Test {
  protected:
-  // What `format` writes for `image`, through a file. An indexed format's
-  // palette is made from the picture first, as bmp2hex makes it.
+  // What `format` writes for notes.frames frames of `image`, through a file.
+  // An indexed format's palette is made from the picture first, as bmp2hex
+  // makes it.
   std::uintmax_t Written(const bmp::Image& image, const cli::OutputFormat& format,
                          cli::OutputNotes notes) const {
     const fs::path path = dir_ / "out";
@@ -33,9 +35,10 @@ class OutputSize : public ::testing::Test {
       indexed = cli::IndexPicture(whole, notes.pixels.format->bitsPerPixel, std::nullopt);
       notes.palette = indexed->palette;
     }
-    bmp::PictureRows picture(image);
+    std::vector<bmp::PictureRows> frames;
+    for (std::size_t i = 0; i < notes.frames; ++i) frames.emplace_back(image);
     cli::PackedRows rows(
-        picture,
+        frames,
         {notes.pixels, notes.dithering, std::nullopt, notes.layout, cli::kDefaultThreshold, false},
         indexed ? &*indexed : nullptr);
     const core::PackedShape shape =
@@ -69,7 +72,7 @@ TEST_F(OutputSize, EveryFormatWritesTheSizeItAnnouncesForEveryPixelEncoding) {
     for (const core::ByteOrder order : {core::ByteOrder::Big, core::ByteOrder::Little}) {
       for (const core::RowLayout& layout : LayoutsOf(pixels)) {
         for (const cli::CStorage& storage : storages) {
-          const cli::OutputNotes notes{
+          cli::OutputNotes notes{
               "/p/\xE9t\xE9 */.bmp",
               "p/\xE9t\xE9 */.bmp",
               "logo",
@@ -83,18 +86,28 @@ TEST_F(OutputSize, EveryFormatWritesTheSizeItAnnouncesForEveryPixelEncoding) {
               false,
               "crop 1,2,3,4; rotate 90",
               storage};
-          for (const auto& [width, height] :
-               {std::pair(1, 1), std::pair(3, 2), std::pair(17, 5), std::pair(9, 17)}) {
+          // Still pictures, and animations of two frames and of eleven
+          // (whose frame numbers differ in length); an indexed format takes
+          // one.
+          for (const auto& [width, height, frames] :
+               {std::tuple(1, 1, 1), std::tuple(3, 2, 1), std::tuple(17, 5, 1),
+                std::tuple(9, 17, 1), std::tuple(3, 2, 2), std::tuple(1, 1, 11)}) {
+            if (frames > 1 && core::IsIndexed(pixels)) continue;
+            notes.frames = static_cast<std::size_t>(frames);
             const bmp::Image image = bmp::Decode(
                 testing_support::Encode24BitBmp(testing_support::PatternPicture(width, height),
                                                 testing_support::RowOrder::BottomUp));
             for (const cli::OutputFormat& format : cli::kOutputFormats) {
-              // Only mono goes into the formats of black and white pictures.
-              if (format.blackBits && &pixels != &core::FormatNamed("mono")) continue;
+              // Only mono goes into the formats of black and white pictures,
+              // which hold one picture.
+              if (format.blackBits && (&pixels != &core::FormatNamed("mono") || frames > 1)) {
+                continue;
+              }
               // The storage of a C array changes no other format.
               if (!format.placesArray && &storage != &storages[0]) continue;
               SCOPED_TRACE(core::EncodingName(notes.pixels) + " " + std::to_string(width) + " x " +
-                           std::to_string(height) + " " + std::string(format.name) + " row align " +
+                           std::to_string(height) + " x " + std::to_string(frames) + " " +
+                           std::string(format.name) + " row align " +
                            std::to_string(layout.rowAlign) + (storage.isStatic ? " static" : "") +
                            " " + storage.section);
               Written(image, format, notes);

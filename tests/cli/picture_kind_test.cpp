@@ -10,35 +10,19 @@ namespace {
 
 std::vector<std::uint8_t> Bytes(const std::string& text) { return {text.begin(), text.end()}; }
 
-TEST(PictureKind, KnownByTheirFirstBytesAlone) {
-  using cli::PictureKind;
-  const std::pair<std::string, PictureKind> cases[] = {
-      {"BM", PictureKind::Bmp},
-      {"BMxxxx", PictureKind::Bmp},
-      {std::string("\x89PNG\r\n\x1A\n\0\0", 10), PictureKind::Png},
-      {"\xFF\xD8\xFF\xE0", PictureKind::Jpeg},
-      {"\x89PNG\r\n", PictureKind::Other},
-      {"\xFF\xD8", PictureKind::Other},
-      {"B", PictureKind::Other},
-      {"", PictureKind::Other},
-  };
-  for (const auto& [start, kind] : cases) {
-    EXPECT_EQ(cli::PictureKindOf(Bytes(start)), kind) << start;
-  }
-}
-
 TEST(PictureKind, RefusalsNameTheFormatWhereTheyCan) {
   std::string emf(44, '\0');
   emf.replace(40, 4, " EMF");
   const std::pair<std::string, std::string> cases[] = {
-      {"GIF89a\x01\0", "this is a GIF file; bmp2hex reads BMP, PNG and JPEG"},
-      {std::string("II*\0", 4), "this is a TIFF file"},
-      {std::string("RIFF\x10\0\0\0WEBPVP8 ", 16), "this is a WebP file"},
+      {std::string("II*\0", 4),
+       "this is a TIFF file; bmp2hex reads BMP, PNG, JPEG, GIF, Netpbm and WebP"},
+      {std::string("RIFF\x10\0\0\0AVI LIST", 16), "this is not a picture of a kind"},
       {std::string("\0\0\1\0\1\0", 6), "this is a Windows icon file"},
       {emf, "this is an enhanced metafile (EMF)"},
-      {"P6\n3 2\n255\n", "this is a Netpbm file"},
       {"hello, world\n", "this is a text file"},
-      {"\x01\x02\x03", "this is not a picture of a kind bmp2hex knows; it reads BMP, PNG and JPEG"},
+      {"\x01\x02\x03",
+       "this is not a picture of a kind bmp2hex knows; it reads BMP, PNG, JPEG, GIF, Netpbm and "
+       "WebP"},
   };
   for (const auto& [start, reason] : cases) {
     EXPECT_EQ(cli::RefusalOf(Bytes(start)).rfind(reason, 0), 0u)

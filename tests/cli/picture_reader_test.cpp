@@ -22,7 +22,10 @@ TEST(ReadPicture, PngAndJpegPixelsAreWhatPillowDecodes) {
     SCOPED_TRACE(name);
     const std::string reference =
         testing_support::ReadAll(kPictures / (std::string(name) + ".rgb"));
-    bmp::PictureRows image = cli::ReadPicture((kPictures / name).string(), bmp::Alpha::Drop);
+    std::vector<bmp::PictureRows> frames =
+        cli::ReadPicture((kPictures / name).string(), bmp::Alpha::Drop);
+    ASSERT_EQ(frames.size(), 1u);
+    bmp::PictureRows& image = frames.front();
     ASSERT_EQ(
         static_cast<std::size_t>(image.Width()) * static_cast<std::size_t>(image.Height()) * 3,
         reference.size());

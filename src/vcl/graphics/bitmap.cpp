@@ -16,7 +16,7 @@ void TBitmap::LoadFromFile(const std::string& fileName) {
   try {
     // Only what the headers say the picture uses is read: a header that
     // claims too large a picture is refused before the rest of the file.
-    image_ = bmp::Decode(bmp::ReadBmpBytes(input));
+    image_ = bmp::DecodeParts(bmp::ReadBmp(input));
   } catch (const bmp::FileReadError&) {
     throw CannotOpenFile(fileName);
   } catch (const bmp::DecodeError& error) {
