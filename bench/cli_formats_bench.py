@@ -59,6 +59,29 @@ class Seconds:
         return "%.3f s (best %.3f)" % (self.median, self.best)
 
 
+def against_floor(command, picture, output, runs):
+    """Times `command`, which reads `picture` and writes `output`, against the
+    floor of reading the picture (cat to /dev/null) and then cp of a file of
+    the output's size, the two timed back to back in each run. Gives the
+    table's cells: the output's size, both times, their ratio and the
+    processor time of each."""
+    copy = output + ".copy"
+    subprocess.run(command, check=True)
+    shutil.copyfile(output, copy)
+    ours, floor = [], []
+    for _ in range(runs):
+        ours.append(seconds_of([command]))
+        floor.append(seconds_of([["cat", picture], ["cp", output, copy]]))
+    wall = lambda runs: [run[0] for run in runs]
+    cpu = lambda runs: statistics.median(run[1] for run in runs)
+    ratios = [a / b for a, b in zip(wall(ours), wall(floor))]
+    return "%.1f MB | %s | %s | %.2fx (%.2fx) | %.3f s / %.3f s" % (
+        os.path.getsize(output) / 1e6,
+        Seconds(statistics.median(wall(ours)), min(wall(ours))),
+        Seconds(statistics.median(wall(floor)), min(wall(floor))),
+        statistics.median(ratios), min(wall(ours)) / min(wall(floor)), cpu(ours), cpu(floor))
+
+
 def formats(args, work):
     picture = os.path.join(work, "noise4096.bmp")
     write_noise_bmp(picture, 4096, 4096)
@@ -93,22 +116,8 @@ def pixels(args, work):
     print("|---|---|---|---|---|---|")
     for name in PIXEL_FORMATS:
         output = os.path.join(work, "pixels.raw")
-        copy = os.path.join(work, "pixels-copy.raw")
-        ours_command = [args.bmp2hex, "-f", "raw", "-l", name, "-o", output, picture]
-        subprocess.run(ours_command, check=True)
-        shutil.copyfile(output, copy)
-        ours, floor = [], []
-        for _ in range(args.runs):
-            ours.append(seconds_of([ours_command]))
-            floor.append(seconds_of([["cat", picture], ["cp", output, copy]]))
-        wall = lambda runs: [run[0] for run in runs]
-        cpu = lambda runs: statistics.median(run[1] for run in runs)
-        ratios = [a / b for a, b in zip(wall(ours), wall(floor))]
-        print("| %s | %.1f MB | %s | %s | %.2fx (%.2fx) | %.3f s / %.3f s |" % (
-            name, os.path.getsize(output) / 1e6,
-            Seconds(statistics.median(wall(ours)), min(wall(ours))),
-            Seconds(statistics.median(wall(floor)), min(wall(floor))),
-            statistics.median(ratios), min(wall(ours)) / min(wall(floor)), cpu(ours), cpu(floor)))
+        command = [args.bmp2hex, "-f", "raw", "-l", name, "-o", output, picture]
+        print("| %s | %s |" % (name, against_floor(command, picture, output, args.runs)))
 
 
 def png(args, work):

@@ -9,15 +9,12 @@ usage: bench/sub_byte_bench.py [--bmp2hex build/bin/bmp2hex] [--runs 9]
 """
 import argparse
 import os
-import shutil
-import statistics
-import subprocess
 import tempfile
 
 import numpy as np
 from PIL import Image
 
-from cli_formats_bench import HERE, Seconds, seconds_of
+from cli_formats_bench import HERE, against_floor
 from noise_picture import write_noise_bmp
 
 SIDE = 4096
@@ -58,23 +55,9 @@ def main():
         print("|---|---|---|---|---|---|---|")
         for what, kind, picture, options in cases:
             output = os.path.join(work, "out.raw")
-            copy = os.path.join(work, "copy.raw")
-            ours_command = [args.bmp2hex, "-f", "raw"] + options + ["-o", output, picture]
-            subprocess.run(ours_command, check=True)
-            shutil.copyfile(output, copy)
-            ours, floor = [], []
-            for _ in range(args.runs):
-                ours.append(seconds_of([ours_command]))
-                floor.append(seconds_of([["cat", picture], ["cp", output, copy]]))
-            wall = lambda runs: [run[0] for run in runs]
-            cpu = lambda runs: statistics.median(run[1] for run in runs)
-            ratios = [a / b for a, b in zip(wall(ours), wall(floor))]
-            print("| %s | %s | %.1f MB | %s | %s | %.2fx (%.2fx) | %.3f s / %.3f s |" % (
-                what, kind, os.path.getsize(output) / 1e6,
-                Seconds(statistics.median(wall(ours)), min(wall(ours))),
-                Seconds(statistics.median(wall(floor)), min(wall(floor))),
-                statistics.median(ratios), min(wall(ours)) / min(wall(floor)), cpu(ours),
-                cpu(floor)))
+            command = [args.bmp2hex, "-f", "raw"] + options + ["-o", output, picture]
+            print("| %s | %s | %s |" % (what, kind, against_floor(command, picture, output,
+                                                                   args.runs)))
 
 
 if __name__ == "__main__":
