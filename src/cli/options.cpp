@@ -6,6 +6,7 @@
 #include <charconv>
 #include <filesystem>
 #include <string_view>
+#include <vector>
 
 #include "bmp/bmp_decoder.h"
 #include "bmp/input_kinds.h"
@@ -437,6 +438,15 @@ void SettleByteOrder(ParseState& state) {
   pixels.byteOrder = *state.byteOrder;
 }
 
+// The names of the output formats that have `property`, as "c or xbm".
+std::string FormatsWhere(bool OutputFormat::*property) {
+  std::vector<std::string_view> names;
+  for (const OutputFormat& format : kOutputFormats) {
+    if (format.*property) names.push_back(format.name);
+  }
+  return Choices(names, [](std::string_view name) { return std::string(name); });
+}
+
 // What the command line leaves for the streams to settle: standard input
 // when no input is named, the format from the output's extension.
 void SettleStreamsAndFormat(ParseState& state, const StandardStreams& streams) {
@@ -567,21 +577,19 @@ void CheckCombination(const Options& options) {
   if (options.symbol && options.inputs.size() > 1) {
     throw UsageError("--symbol can only be given for a single input");
   }
-  const std::string arrayFormat(
-      std::ranges::find_if(kOutputFormats, &OutputFormat::namesArray)->name);
   if (options.symbol && !options.format->namesArray) {
-    throw UsageError("--symbol names the array of --format " + arrayFormat);
+    throw UsageError("--symbol names the array of --format " +
+                     FormatsWhere(&OutputFormat::namesArray));
   }
   const CStorage& storage = options.cStorage;
   const std::pair<bool, std::string_view> placements[] = {{storage.isStatic, "--static"},
                                                           {storage.progmem, "--progmem"},
                                                           {!storage.section.empty(), "--section"},
                                                           {storage.align != 0, "--align"}};
-  const std::string placedFormat(
-      std::ranges::find_if(kOutputFormats, &OutputFormat::placesArray)->name);
   for (const auto& [given, name] : placements) {
     if (given && !options.format->placesArray) {
-      throw UsageError(std::string(name) + " places the array of --format " + placedFormat);
+      throw UsageError(std::string(name) + " places the array of --format " +
+                       FormatsWhere(&OutputFormat::placesArray));
     }
   }
   if (storage.progmem && !storage.section.empty()) {
