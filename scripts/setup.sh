@@ -46,8 +46,9 @@ build_only=${BMPCONV_SETUP_BUILD_ONLY:-no}
 # fonts); the tests also need the sanitizer and fuzzer
 # runtime, a virtual X server with keyboard and property tools for the
 # end-to-end tests (and an X client library for their drag and drop), a
-# compiler for Cortex-M processors that bmp2hex's C output
-# is built with, the tools that make and check the Debian package, setfacl
+# compilers for the Cortex-M and AVR processors that bmp2hex's C output
+# is built with, the tools that make and check the Debian package and ask
+# which program a desktop opens a BMP picture with (xdg-mime, gio), setfacl
 # and getfacl for the files whose access control lists a save keeps, and a
 # colour font, whose glyphs hostile metafiles ask for in huge sizes.
 packages=(g++ cmake ninja-build pkg-config qt6-base-dev libgl-dev libpng-dev libjpeg62-turbo-dev
@@ -58,7 +59,7 @@ case "$mode" in
     packages+=(libgtest-dev libgmock-dev libbenchmark-dev clang clang-format libclang-rt-14-dev
       xvfb xauth xdotool x11-apps x11-utils gcc-arm-none-eabi gcc-avr avr-libc binutils-avr
       dpkg-dev file lintian
-      desktop-file-utils appstream acl fonts-noto-color-emoji python3-xlib libglib2.0-bin)
+      desktop-file-utils appstream acl fonts-noto-color-emoji python3-xlib libglib2.0-bin xdg-utils)
     ;;
   install) packages+=(dpkg-dev file) ;;
 esac
