@@ -1,3 +1,5 @@
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -23,6 +25,19 @@ namespace {
 constexpr int kAllConverted = 0;
 constexpr int kSomeFailed = 1;
 constexpr int kUsageError = 2;
+
+// Whether `path` is a terminal, asked of the device itself: only a
+// character device can be one, and opening it without waiting and without
+// making it the controlling terminal changes nothing.
+bool NamesTerminal(const std::string& path) {
+  struct stat status {};
+  if (::stat(path.c_str(), &status) != 0 || !S_ISCHR(status.st_mode)) return false;
+  const int fd = ::open(path.c_str(), O_WRONLY | O_NOCTTY | O_NONBLOCK | O_CLOEXEC);
+  if (fd < 0) return false;
+  const bool terminal = ::isatty(fd) == 1;
+  ::close(fd);
+  return terminal;
+}
 
 std::string Failure(const std::string& input, const std::string& reason) {
   return "bmp2hex: " + input + ": " + reason;
@@ -113,9 +128,9 @@ int main(int argc, char** argv) {
   // the file is named in the message.
   std::signal(SIGXFSZ, SIG_IGN);
   try {
-    const cli::Options options =
-        cli::ParseOptions(std::vector<std::string>(argv + 1, argv + argc),
-                          {::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1});
+    const cli::Options options = cli::ParseOptions(
+        std::vector<std::string>(argv + 1, argv + argc),
+        {::isatty(STDIN_FILENO) == 1, ::isatty(STDOUT_FILENO) == 1, NamesTerminal});
     switch (options.action) {
       case cli::Options::Action::ShowHelp: return Show(cli::HelpText());
       case cli::Options::Action::ShowVersion: return Show(cli::VersionText(BMPCONV_VERSION));

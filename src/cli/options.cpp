@@ -459,14 +459,31 @@ void SettleStreamsAndFormat(ParseState& state, const StandardStreams& streams) {
   }
 }
 
-// Binary output would garble a terminal, as compressors refuse to.
+// Binary output would garble a terminal, as compressors refuse to: on
+// standard output, or on a terminal named as a file (-o /dev/tty).
 void CheckTerminal(const Options& options, const StandardStreams& streams) {
-  const bool toStandardOutput =
-      WritesToStandardOutput(options) || (options.output && *options.output == "/dev/stdout");
-  if (options.format->binary && toStandardOutput && streams.outputIsTerminal) {
+  const auto namesTerminal = [&streams](const std::optional<std::string>& path) {
+    return path && streams.namesTerminal != nullptr && streams.namesTerminal(*path);
+  };
+  const bool toStandardOutput = WritesToStandardOutput(options);
+  const bool toTerminal = toStandardOutput
+                              ? streams.outputIsTerminal
+                              : (options.output == "/dev/stdout" && streams.outputIsTerminal) ||
+                                    namesTerminal(options.output);
+  if (options.format->binary && toTerminal) {
     throw UsageError("--format " + std::string(options.format->name) +
                      " writes bytes a terminal cannot show: give -o FILE, or send them "
                      "through a pipe (bmp2hex -f raw logo.bmp | xxd)");
+  }
+  if (namesTerminal(options.previewFile)) {
+    throw UsageError(
+        "--preview writes a PNG picture, which a terminal cannot show: give "
+        "--preview=FILE with a file");
+  }
+  if (namesTerminal(options.paletteFile)) {
+    throw UsageError(
+        "--palette writes the palette's bytes, which a terminal cannot show: give "
+        "--palette FILE with a file");
   }
 }
 

@@ -91,6 +91,9 @@ std::span<const OptionSpec> OptionTable();
 struct StandardStreams {
   bool inputIsTerminal = true;
   bool outputIsTerminal = false;
+  // Whether a file named for output is a terminal (/dev/tty, a
+  // pseudo-terminal); without it, none is.
+  bool (*namesTerminal)(const std::string& path) = nullptr;
 };
 
 // Reads the arguments after the program name as getopt_long does: options and

@@ -32,6 +32,43 @@ struct OnTerminal {
   bool output = false;
 };
 
+// A pseudo-terminal whose far end is held open here as well, so that it
+// outlives a program writing to it and what reached it can still be read.
+class PseudoTerminal {
+ public:
+  PseudoTerminal() : master_(::posix_openpt(O_RDWR | O_NOCTTY)) {
+    EXPECT_GE(master_, 0) << std::strerror(errno);
+    EXPECT_EQ(::grantpt(master_), 0);
+    EXPECT_EQ(::unlockpt(master_), 0);
+    name_ = ::ptsname(master_);
+    held_ = ::open(name_.c_str(), O_RDWR | O_NOCTTY);
+    EXPECT_GE(held_, 0) << name_;
+    ::fcntl(master_, F_SETFL, O_NONBLOCK);
+  }
+  PseudoTerminal(const PseudoTerminal&) = delete;
+  PseudoTerminal& operator=(const PseudoTerminal&) = delete;
+  ~PseudoTerminal() {
+    ::close(held_);
+    ::close(master_);
+  }
+
+  const std::string& Name() const { return name_; }
+
+  // What reached the terminal since the last call.
+  std::string Drain() const {
+    std::string bytes;
+    char buffer[4096];
+    for (ssize_t got; (got = ::read(master_, buffer, sizeof buffer)) > 0;)
+      bytes.append(buffer, static_cast<std::size_t>(got));
+    return bytes;
+  }
+
+ private:
+  int master_;
+  int held_ = -1;
+  std::string name_;
+};
+
 class Bmp2hexForgiving : public Bmp2hexTest {
  protected:
   // Runs bmp2hex with the streams `terminal` names on a pseudo-terminal
@@ -39,15 +76,8 @@ class Bmp2hexForgiving : public Bmp2hexTest {
   // file); `out` is what reached the terminal or the file.
   RunResult OnPseudoTerminal(const std::vector<std::string>& arguments, OnTerminal terminal,
                              const fs::path& input = "/dev/null") const {
-    const int master = ::posix_openpt(O_RDWR | O_NOCTTY);
-    EXPECT_GE(master, 0) << std::strerror(errno);
-    EXPECT_EQ(::grantpt(master), 0);
-    EXPECT_EQ(::unlockpt(master), 0);
-    const std::string name = ::ptsname(master);
-    // Held open here as well, so that the terminal outlives the program and
-    // what it wrote can still be read.
-    const int held = ::open(name.c_str(), O_RDWR | O_NOCTTY);
-    EXPECT_GE(held, 0) << name;
+    const PseudoTerminal pseudoTerminal;
+    const std::string& name = pseudoTerminal.Name();
     const fs::path out = dir_ / ".stdout";
     const fs::path err = dir_ / ".stderr";
     const pid_t child = ::fork();
@@ -66,15 +96,7 @@ class Bmp2hexForgiving : public Bmp2hexTest {
     ::waitpid(child, &status, 0);
     RunResult result{WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status),
                      terminal.output ? "" : ReadAll(out), ReadAll(err)};
-    if (terminal.output) {
-      ::fcntl(master, F_SETFL, O_NONBLOCK);
-      char buffer[4096];
-      for (ssize_t got; (got = ::read(master, buffer, sizeof buffer)) > 0;) {
-        result.out.append(buffer, static_cast<std::size_t>(got));
-      }
-    }
-    ::close(held);
-    ::close(master);
+    if (terminal.output) result.out = pseudoTerminal.Drain();
     fs::remove(out);
     fs::remove(err);
     return result;
@@ -200,6 +222,36 @@ TEST_F(Bmp2hexForgiving, BinaryOutputIsRefusedOnATerminal) {
   run = OnPseudoTerminal({"-f", "raw", picture.string()}, {});
   EXPECT_EQ(run.status, 0) << run.err;
   EXPECT_EQ(run.out.size(), 15u);
+}
+
+// A terminal named as the file to write (-o /dev/tty, a pseudo-terminal)
+// gets no binary bytes either, nor a preview or a palette; text it takes.
+TEST_F(Bmp2hexForgiving, BinaryOutputIsRefusedOnATerminalNamedAsAFile) {
+  const fs::path picture = Small();
+  const PseudoTerminal pseudoTerminal;
+  const std::string& terminal = pseudoTerminal.Name();
+  const struct {
+    std::vector<std::string> arguments;
+    const char* reason;
+  } refused[] = {
+      {{"-f", "raw", "-o", terminal}, "--format raw writes bytes a terminal cannot show"},
+      {{"-f", "pbm", "-l", "mono", "-o", terminal}, "--format pbm writes bytes"},
+      {{"-o", (dir_ / "logo.txt").string(), "--preview=" + terminal}, "--preview writes a PNG"},
+      {{"-f", "raw", "-l", "i4", "-o", (dir_ / "logo.bin").string(), "--palette", terminal},
+       "--palette writes the palette's bytes"},
+  };
+  for (const auto& [arguments, reason] : refused) {
+    SCOPED_TRACE(::testing::PrintToString(arguments));
+    std::vector<std::string> withInput = arguments;
+    withInput.push_back(picture.string());
+    const RunResult run = Bmp2hex(withInput);
+    EXPECT_EQ(run.status, 2);
+    EXPECT_NE(run.err.find(reason), std::string::npos) << run.err;
+    EXPECT_EQ(pseudoTerminal.Drain(), "") << "bytes reached the terminal";
+  }
+  const RunResult text = Bmp2hex({"-f", "c", "-o", terminal, picture.string()});
+  EXPECT_EQ(text.status, 0) << text.err;
+  EXPECT_NE(pseudoTerminal.Drain().find("LOGO_WIDTH 5"), std::string::npos);
 }
 
 // A picture with pixels that are not opaque, packed without --background by
