@@ -207,11 +207,23 @@ class Program:
 
     def expect_no_box(self, after):
         """Only the main window may be left once a step is done: a message
-        box would mean the step failed."""
-        others = {w: n for w, n in self.desktop.visible().items()
-                  if n and n != MAIN_TITLE}
-        if others:
-            raise Failure(f"after {after} these windows are open: {sorted(others.values())}")
+        box would mean the step failed. A window that closes with the step's
+        dialog (its list of file name completions, captioned with the
+        program's name like a box) may still be on the screen for a moment
+        after the dialog, so this waits for the others to go; a box stays."""
+        others = {}
+
+        def only_main_window():
+            others.clear()
+            others.update((w, n) for w, n in self.desktop.visible().items()
+                          if n and n != MAIN_TITLE)
+            return not others
+
+        try:
+            wait_for(f"only the main window after {after}", only_main_window)
+        except Failure:
+            raise Failure(f"after {after} these windows are open: "
+                          f"{sorted(others.values())}") from None
 
     def menu(self, access_keys):
         """Drops a menu down with Alt and its access key, then walks the
