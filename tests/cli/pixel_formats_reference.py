@@ -188,6 +188,13 @@ class Checker:
             self.failures.append("%s: byte %d is %s, expected %s (%d bytes, expected %d)" % (
                 what, at, got[at:at + 4].hex(), want[at:at + 4].hex(), len(got), len(want)))
 
+    def report(self):
+        """Prints the failures and the tally; the exit status of the run."""
+        for failure in self.failures:
+            print(failure)
+        print("%d passed, %d failed" % (self.checks - len(self.failures), len(self.failures)))
+        return 1 if self.failures else 0
+
 
 def main():
     parser = argparse.ArgumentParser()
@@ -228,10 +235,7 @@ def main():
                      [abs(a - b) <= 1 for a, b in zip(grey, packed("gray8", False, shades))],
                      [True] * len(shades))
 
-        for failure in check.failures:
-            print(failure)
-        print("%d passed, %d failed" % (check.checks - len(check.failures), len(check.failures)))
-        return 1 if check.failures else 0
+        return check.report()
 
 
 if __name__ == "__main__":

@@ -187,10 +187,7 @@ def main():
                      pack_pages(dithered_grey("mono", shades, width, height, "atkinson"),
                                 width, height, flip=1))
 
-        for failure in check.failures:
-            print(failure)
-        print("%d passed, %d failed" % (check.checks - len(check.failures), len(check.failures)))
-        return 1 if check.failures else 0
+        return check.report()
 
 
 if __name__ == "__main__":
